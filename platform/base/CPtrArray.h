@@ -1,0 +1,7 @@
+#pragma once
+
+#include "CArray.h"
+
+class CPtrArray : public CArray<void*, void*> {
+    DECLARE_DYNAMIC(CPtrArray)
+};
