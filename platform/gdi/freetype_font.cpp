@@ -232,8 +232,13 @@ bool FreeTypeFont::render(char32_t code, const GlyphTransform& turn, GlyphImage&
 {
     for (Sized& s : faces_) {
         const FT_UInt index = FT_Get_Char_Index(s.face, code);
-        if (index != 0 && renderFrom(s, index, turn, g))
-            return true;
+        if (index == 0)
+            continue;
+        // Ink past the bound in one face is past it in the next: no face
+        // renders the glyph at that size.
+        const Rendered r = renderFrom(s, index, turn, g);
+        if (r != Rendered::Failed)
+            return r == Rendered::Done;
     }
     return false;
 }
@@ -256,14 +261,14 @@ bool inkWithinBound(const FT_Outline& outline)
 
 // The glyph is hinted upright at its size, then turned: emboldening and
 // slant belong to the upright glyph.
-bool FreeTypeFont::renderFrom(Sized& s, FT_UInt index, const GlyphTransform& turn, GlyphImage& g)
+FreeTypeFont::Rendered FreeTypeFont::renderFrom(Sized& s, FT_UInt index, const GlyphTransform& turn, GlyphImage& g)
 {
     if (!sizeFor(s))
-        return false;
+        return Rendered::Failed;
     // Hinted upright, so that a turned glyph advances as the upright one.
     const bool offGrid = !turn.identity() && !turn.byQuarters();
     if (FT_Load_Glyph(s.face, index, FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) != 0)
-        return false;
+        return Rendered::Failed;
     FT_GlyphSlot slot = s.face->glyph;
     int extra = 0;
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
@@ -280,10 +285,10 @@ bool FreeTypeFont::renderFrom(Sized& s, FT_UInt index, const GlyphTransform& tur
             FT_Outline_Transform(&slot->outline, &m);
         }
         if ((!turn.identity() || ppemX26_ != ppem26_) && !inkWithinBound(slot->outline))
-            return false;
+            return Rendered::TooLarge;
     }
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0)
-        return false;
+        return Rendered::Failed;
     const FT_Bitmap& bm = slot->bitmap;
     g.left = slot->bitmap_left;
     g.top = slot->bitmap_top;
@@ -300,7 +305,7 @@ bool FreeTypeFont::renderFrom(Sized& s, FT_UInt index, const GlyphTransform& tur
     if (!turn.identity() && turn.byQuarters())
         g.turnByQuarters(turn);
     g.findRuns();
-    return true;
+    return Rendered::Done;
 }
 
 uint64_t fontKeyOf(const LOGFONT& log)

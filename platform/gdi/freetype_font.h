@@ -43,7 +43,8 @@ private:
     void addFace(const FaceFiles& files, bool bold, bool italic);
     void computeMetrics();
     bool sizeFor(Sized& s);
-    bool renderFrom(Sized& s, FT_UInt index, const GlyphTransform& turn, GlyphImage& g);
+    enum class Rendered { Done, Failed, TooLarge };
+    Rendered renderFrom(Sized& s, FT_UInt index, const GlyphTransform& turn, GlyphImage& g);
 
     LOGFONT log_;
     std::vector<Sized> faces_;

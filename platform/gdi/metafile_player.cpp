@@ -283,11 +283,10 @@ double MetafilePlayer::ScaleLength(double length) const
 
 RECT MetafilePlayer::ToDeviceRect(int left, int top, int right, int bottom) const
 {
-    POINT a = ToDevice(left, top), b = ToDevice(right, bottom);
-    RECT box = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
     if (Turns())
-        box = BoundingBox(ToDevicePoints(Corners(left, top, right, bottom)));
-    return box;
+        return BoundingBox(ToDevicePoints(Corners(left, top, right, bottom)));
+    POINT a = ToDevice(left, top), b = ToDevice(right, bottom);
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
 std::vector<PointD> MetafilePlayer::Corners(int left, int top, int right, int bottom) const
@@ -679,6 +678,9 @@ void Multiply(const double a[4], const double b[4], double scale, double out[4])
     out[3] = (a[2] * b[1] + a[3] * b[3]) / scale;
 }
 
+// A linear part that neither turns, shears nor mirrors.
+bool ScalesOnly(const double m[4]) { return m[1] == 0 && m[2] == 0 && m[0] > 0 && m[3] > 0; }
+
 // The device box of a glyph's cell as the turn draws it.
 SIZE TurnedCell(const GlyphTransform& t, double width, double height)
 {
@@ -694,11 +696,10 @@ SIZE TurnedCell(const GlyphTransform& t, double width, double height)
 // its line turned by the escapement and its glyphs by the orientation;
 // a transform that only scales leaves text as the compatible mode draws
 // it, in the font's own proportions.
-TextFrame MetafilePlayer::FrameOf(const LOGFONT& font, bool advanced) const
+TextFrame MetafilePlayer::FrameOf(const LOGFONT& font, bool advanced, const double logicalToDevice[4]) const
 {
-    double linear[4];
-    LinearPart(linear);
-    const bool scalesOnly = linear[1] == 0 && linear[2] == 0 && linear[0] > 0 && linear[3] > 0;
+    double linear[4] = {logicalToDevice[0], logicalToDevice[1], logicalToDevice[2], logicalToDevice[3]};
+    const bool scalesOnly = ScalesOnly(linear);
     const double scale = ScaleLength(1);
     // A transform that collapses or overflows turns nothing.
     const bool plain = scalesOnly || !(scale > 1e-9) || !std::isfinite(scale);
@@ -756,10 +757,10 @@ void MetafilePlayer::DrawText(int x, int y, UINT options, const RECT* logicalRec
     LOGFONT font{};
     if (!GetObject(GetCurrentObject(m_dc, OBJ_FONT), sizeof(font), &font))
         return;
-    const TextFrame frame = FrameOf(font, advanced);
     double linear[4];
     LinearPart(linear);
-    const bool withWorld = advanced && !(linear[1] == 0 && linear[2] == 0 && linear[0] > 0 && linear[3] > 0);
+    const TextFrame frame = FrameOf(font, advanced, linear);
+    const bool withWorld = advanced && !ScalesOnly(linear);
     POINT p = ToDevice(x, y);
     RECT deviceRect{};
     std::vector<POINT> box;
@@ -789,7 +790,7 @@ void MetafilePlayer::DrawText(int x, int y, UINT options, const RECT* logicalRec
     const uint64_t cell = uint64_t(std::max<LONG>(1, turned.cx)) * uint64_t(std::max<LONG>(1, turned.cy));
     const double cells = double(utf8.size()) * double(std::min(cell, Area(m_dest) + 1));
     const double glyphs = double(utf8.size()) * kGlyph + cells * kGlyphPixel +
-                          RenderCost(text.chars, frame.glyphs, cell, std::max<LONG>(1, turned.cy));
+                          RenderCost(font, text.chars, frame.glyphs, cell, std::max<LONG>(1, turned.cy));
     // Wherever the alignment puts it, the text lies within its length and
     // two lines of the position, along a turned line on either side.
     uint64_t spaced = 0;
@@ -842,11 +843,9 @@ double MetafilePlayer::TurnedAreasCost(const TextFrame& frame, POINT p, double l
 // with, then cached: whatever was drawn before, this drawing pays for each
 // font and glyph it draws with once, and again for each its own drawing
 // would have made the cache drop since.
-double MetafilePlayer::RenderCost(const std::u32string& chars, const GlyphTransform& turn, uint64_t cell, long height)
+double MetafilePlayer::RenderCost(const LOGFONT& font, const std::u32string& chars, const GlyphTransform& turn,
+                                  uint64_t cell, long height)
 {
-    LOGFONT font{};
-    if (!GetObject(GetCurrentObject(m_dc, OBJ_FONT), sizeof(font), &font))
-        return 0;
     const FontCacheModel::Work work = m_fontCache.Draw(fontKeyOf(font), chars, cell, height, turn);
     return work.fontsOpened * kFontOpened + work.renderedPixels * kRenderedPixel;
 }

@@ -151,16 +151,17 @@ protected:
     // The cost of the pieces a clip of many parts cuts a drawing over the
     // box into, at most one a pixel.
     double PieceCost(RECT box, double pixels) const;
-    // The cost of opening the current font and rendering the text's glyphs
-    // in it, for those the font cache would not hold.
-    double RenderCost(const std::u32string& chars, const GlyphTransform& turn, uint64_t cell, long height);
+    // The cost of opening the font and rendering the text's glyphs in it,
+    // turned, for those the font cache would not hold.
+    double RenderCost(const LOGFONT& font, const std::u32string& chars, const GlyphTransform& turn, uint64_t cell,
+                      long height);
     // The cost of a pixel on the picture: a plain copy, or combined by a
     // binary or a ternary raster operation.
     double PixelRate(bool plainCopy, bool binary) const;
     double PaintRate() const;
     int PenWidth(LOGPEN* logical = nullptr) const;
     static double RegionRows(RECT box);
-    TextFrame FrameOf(const LOGFONT& font, bool advanced) const;
+    TextFrame FrameOf(const LOGFONT& font, bool advanced, const double logicalToDevice[4]) const;
     double TurnedAreasCost(const TextFrame& frame, POINT p, double length, const TEXTMETRIC& metrics,
                            const LOGFONT& font, const std::vector<POINT>& box, UINT options) const;
     std::vector<INT> DeviceSpacing(const RecordText& text, double alongScale, double riseScale) const;

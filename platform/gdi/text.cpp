@@ -83,12 +83,17 @@ struct LineArea {
     double along0, down0, along1, down1;
 };
 
+// The device point the given font pixels along and down the line from a
+// point.
+PointD onLine(const double* f, PointD from, double along, double down)
+{
+    return {from.x + f[0] * along + f[1] * down, from.y + f[2] * along + f[3] * down};
+}
+
 std::vector<PointD> cornersOf(const TextFrame& f, PointD origin, const LineArea& a)
 {
-    auto at = [&](double along, double down) {
-        return PointD{origin.x + f.line[0] * along + f.line[1] * down, origin.y + f.line[2] * along + f.line[3] * down};
-    };
-    return {at(a.along0, a.down0), at(a.along1, a.down0), at(a.along1, a.down1), at(a.along0, a.down1)};
+    return {onLine(f.line, origin, a.along0, a.down0), onLine(f.line, origin, a.along1, a.down0),
+            onLine(f.line, origin, a.along1, a.down1), onLine(f.line, origin, a.along0, a.down1)};
 }
 
 // Where text may paint: inside the clip, and inside a turned ETO_CLIPPED
@@ -133,14 +138,23 @@ void fillArea(Target& t, TextClip& clip, const TextFrame& f, PointD origin, cons
                  [&](int y, int x0, int x1) { clip.span(y, x0, x1, raw); });
 }
 
+bool uprightBox(const POINT* box)
+{
+    return box[0].y == box[1].y && box[1].x == box[2].x && box[2].y == box[3].y && box[3].x == box[0].x;
+}
+
+std::vector<PointD> deviceCorners(const Target& t, const POINT* box)
+{
+    std::vector<PointD> corners;
+    for (int i = 0; i < 4; ++i)
+        corners.push_back({double(clampCoord(box[i].x)) + t.dx, double(clampCoord(box[i].y)) + t.dy});
+    return corners;
+}
+
 void clipToBox(Target& t, TextClip& textClip, const POINT* box)
 {
-    const bool upright = box[0].y == box[1].y && box[1].x == box[2].x && box[2].y == box[3].y && box[3].x == box[0].x;
-    if (!upright) {
-        std::vector<PointD> corners;
-        for (int i = 0; i < 4; ++i)
-            corners.push_back({double(clampCoord(box[i].x)) + t.dx, double(clampCoord(box[i].y)) + t.dy});
-        textClip.limitTo(polygonRegion(corners, ALTERNATE, {t.bounds.top, t.bounds.bottom}));
+    if (!uprightBox(box)) {
+        textClip.limitTo(polygonRegion(deviceCorners(t, box), ALTERNATE, {t.bounds.top, t.bounds.bottom}));
         return;
     }
     RECT clip = normalised(box[0].x, box[0].y, box[2].x, box[2].y);
@@ -156,16 +170,12 @@ void clipToBox(Target& t, TextClip& textClip, const POINT* box)
 
 void fillBox(Target& t, const POINT* box, COLORREF color)
 {
-    const bool upright = box[0].y == box[1].y && box[1].x == box[2].x && box[2].y == box[3].y && box[3].x == box[0].x;
-    if (upright) {
+    if (uprightBox(box)) {
         fillOpaque(t, {box[0].x, box[0].y, box[2].x, box[2].y}, color);
         return;
     }
-    std::vector<PointD> corners;
-    for (int i = 0; i < 4; ++i)
-        corners.push_back({double(clampCoord(box[i].x)) + t.dx, double(clampCoord(box[i].y)) + t.dy});
     const uint32_t raw = t.raw(color);
-    polygonSpans(corners, ALTERNATE, {t.bounds.top, t.bounds.bottom},
+    polygonSpans(deviceCorners(t, box), ALTERNATE, {t.bounds.top, t.bounds.bottom},
                  [&](int y, int x0, int x1) { t.span(y, x0, x1, raw, R2_COPYPEN); });
 }
 
@@ -258,7 +268,8 @@ BOOL gdi::drawTextAlong(HDC dc, const LOGFONT& log, const TextFrame& frame, int 
     const int down0 = (align & TA_BASELINE) == TA_BASELINE ? 0 : (align & TA_BOTTOM) ? -m.descent : m.ascent;
     if (align & TA_UPDATECP) {
         const int end = right ? along0 : along0 + width;
-        s.position = {clampCoord(std::lround(x + f[0] * end)), clampCoord(std::lround(y + f[2] * end))};
+        const PointD moved = onLine(f, {double(x), double(y)}, end, 0);
+        s.position = {clampCoord(std::lround(moved.x)), clampCoord(std::lround(moved.y))};
     }
     if (!drawable)
         return TRUE;
@@ -266,7 +277,7 @@ BOOL gdi::drawTextAlong(HDC dc, const LOGFONT& log, const TextFrame& frame, int 
     if (box && (options & ETO_CLIPPED))
         clipToBox(t, clip, box);
     // The line's start: the reference point moved along and down the line.
-    const PointD origin{double(x) + t.dx + f[0] * along0 + f[1] * down0, double(y) + t.dy + f[2] * along0 + f[3] * down0};
+    const PointD origin = onLine(f, {double(x) + t.dx, double(y) + t.dy}, along0, down0);
     if (s.bkMode == OPAQUE)
         fillArea(t, clip, frame, origin, {0, -double(m.ascent), double(width), double(m.descent)}, t.raw(s.bkColor));
     const uint32_t ink = t.raw(s.textColor);
@@ -274,9 +285,8 @@ BOOL gdi::drawTextAlong(HDC dc, const LOGFONT& log, const TextFrame& frame, int 
         std::shared_ptr<const GlyphImage> g = font->glyph(chars[i], frame.glyphs);
         if (!g)
             continue;
-        const double along = steps.along[i], down = steps.down[i];
-        const int gx = int(std::lround(origin.x + f[0] * along + f[1] * down)) + g->left;
-        const int gy = int(std::lround(origin.y + f[2] * along + f[3] * down)) - g->top;
+        const PointD pen = onLine(f, origin, steps.along[i], steps.down[i]);
+        const int gx = int(std::lround(pen.x)) + g->left, gy = int(std::lround(pen.y)) - g->top;
         for (const GlyphRun& run : g->runs)
             clip.span(gy + run.row, gx + run.x0, gx + run.x1, ink);
     }

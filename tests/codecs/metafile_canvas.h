@@ -12,6 +12,7 @@
 
 #include <uemf.h>
 #include <uwmf.h>
+#include <uemf_utf.h>
 
 #include "RasterImage.h"
 #include "codec_test_util.h"
@@ -51,6 +52,19 @@ inline EMFTRACK* StartEmf(const std::string& path, int width, int height, EMFHAN
     return et;
 }
 
+// A font made and selected, its escapement its orientation too.
+inline void EmfFont(EMFTRACK* et, EMFHANDLES* eht, int height, int escapement, int weight, uint8_t underline,
+                    const char* face)
+{
+    uint16_t* name = U_Utf8ToUtf16le(face, 0, nullptr);
+    U_LOGFONT font = logfont_set(height, 0, escapement, escapement, weight, 0, underline, 0, 0, 0, 0, 0, 0, name);
+    free(name);
+    uint32_t handle;
+    emf_append(reinterpret_cast<U_ENHMETARECORD*>(extcreatefontindirectw_set(&handle, eht, reinterpret_cast<char*>(&font), nullptr)),
+               et, 1);
+    emf_append(reinterpret_cast<U_ENHMETARECORD*>(selectobject_set(handle, eht)), et, 1);
+}
+
 inline void FinishEmf(EMFTRACK* et, EMFHANDLES* eht)
 {
     emf_append(reinterpret_cast<U_ENHMETARECORD*>(U_EMREOF_set(0, nullptr, et)), et, 1);
@@ -75,6 +89,17 @@ public:
     }
 
     void Add(char* record) { wmf_append(reinterpret_cast<U_METARECORD*>(record), m_wt, 1); }
+    // A font made and selected, in logical units.
+    void SelectFont(int16_t height, int16_t width, int16_t escapement, int16_t weight, uint8_t underline,
+                    const char* face)
+    {
+        U_FONT* font = U_FONT_set(height, width, escapement, escapement, weight, 0, underline, 0, 0, 0, 0, 0, 0,
+                                  const_cast<char*>(face));
+        uint32_t handle;
+        Add(wcreatefontindirect_set(&handle, m_wht, font));
+        free(font);
+        Add(wselectobject_set(handle, m_wht));
+    }
     WMFTRACK* Track() { return m_wt; }
     WMFHANDLES* Handles() { return m_wht; }
 

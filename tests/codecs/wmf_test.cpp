@@ -276,11 +276,7 @@ TEST(WmfDecode, ArcsRunCounterClockwiseAndPiesFillTheirWedge)
 TEST(WmfDecode, TextOfOddLengthLandsAtItsPosition)
 {
     WmfCanvas canvas(ScratchDir("wmf") + "/text.wmf");
-    uint32_t font;
-    U_FONT* face = U_FONT_set(-200, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, const_cast<char*>("Sans"));
-    canvas.Add(wcreatefontindirect_set(&font, canvas.Handles(), face));
-    free(face);
-    canvas.Add(wselectobject_set(font, canvas.Handles()));
+    canvas.SelectFont(-200, 0, 0, 400, 0, "Sans");
     canvas.Add(U_WMRTEXTOUT_set(Logical(120, 50), const_cast<char*>("HiX")));
     CRasterImage img;
     ASSERT_TRUE(img.Load(canvas.Finish().c_str(), RASTER_FORMAT_WMF)) << img.GetLastError();

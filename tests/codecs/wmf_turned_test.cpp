@@ -29,6 +29,21 @@ const Rgb kFill{210, 40, 30};
 
 void Append(EMFTRACK* et, char* record) { emf_append(reinterpret_cast<U_ENHMETARECORD*>(record), et, 1); }
 
+// Text in the ink colour alone, aligned as given.
+void InkOnly(EMFTRACK* et, uint32_t align)
+{
+    Append(et, U_EMRSETBKMODE_set(U_TRANSPARENT));
+    Append(et, U_EMRSETTEXTALIGN_set(align));
+    Append(et, U_EMRSETTEXTCOLOR_set(U_RGB(kInk.r, kInk.g, kInk.b)));
+}
+
+void InkOnly(WmfCanvas& canvas, uint32_t align)
+{
+    canvas.Add(U_WMRSETBKMODE_set(U_TRANSPARENT));
+    canvas.Add(U_WMRSETTEXTALIGN_set(uint16_t(align)));
+    canvas.Add(U_WMRSETTEXTCOLOR_set(U_RGB(kInk.r, kInk.g, kInk.b)));
+}
+
 // A text record; without a spacing array its offset is 0, as in a file
 // that has none.
 void AppendText(EMFTRACK* et, U_POINTL at, const std::u16string& text, uint32_t options, int mode,
@@ -125,18 +140,23 @@ struct Affine {
     }
 };
 
-// A rectangle or an ellipse drawn under the transform.
-std::string TurnedShape(const std::string& path, const Affine& a, bool ellipse)
+// A rectangle or an ellipse drawn under the transform, or under none.
+std::string Shape(const std::string& path, const Affine* a, U_RECTL box, bool ellipse)
 {
     EMFHANDLES* eht;
     EMFTRACK* et = StartEmf(path, 300, 200, &eht);
     SelectPenAndBrush(et, eht);
-    Append(et, U_EMRSETWORLDTRANSFORM_set(xform_set(a.m11, a.m12, a.m21, a.m22, a.dx, a.dy)));
-    const U_RECTL box = rectl_set(pointl_set(-100, -40), pointl_set(100, 40));
+    if (a)
+        Append(et, U_EMRSETWORLDTRANSFORM_set(xform_set(a->m11, a->m12, a->m21, a->m22, a->dx, a->dy)));
     Append(et, ellipse ? U_EMRELLIPSE_set(box) : U_EMRRECTANGLE_set(box));
     FinishEmf(et, eht);
     return path;
 }
+
+// 200 x 80 about (10, 5).
+const U_RECTL kBox = rectl_set(pointl_set(-90, -35), pointl_set(110, 45));
+
+std::string TurnedShape(const std::string& path, const Affine& a, bool ellipse) { return Shape(path, &a, kBox, ellipse); }
 
 // The same outline, transformed by hand and drawn as a polygon.
 std::string OutlineByHand(const std::string& path, const Affine& a, bool ellipse)
@@ -145,11 +165,11 @@ std::string OutlineByHand(const std::string& path, const Affine& a, bool ellipse
     if (ellipse) {
         for (int i = 0; i < 1440; i++) {
             const double t = 2 * M_PI * i / 1440;
-            const POINT p = a.apply(100 * std::cos(t), -40 * std::sin(t));
+            const POINT p = a.apply(10 + 100 * std::cos(t), 5 - 40 * std::sin(t));
             points.push_back(pointl_set(p.x, p.y));
         }
     } else {
-        for (auto [x, y] : {std::pair{-100, -40}, {100, -40}, {100, 40}, {-100, 40}}) {
+        for (auto [x, y] : {std::pair{-90, -35}, {110, -35}, {110, 45}, {-90, 45}}) {
             const POINT p = a.apply(x, y);
             points.push_back(pointl_set(p.x, p.y));
         }
@@ -183,6 +203,14 @@ TEST(WmfTurned, RectanglesAndEllipsesFillTheirTransformedOutline)
         EXPECT_LT(Differing(ellipse, byHand), 120u);
         EXPECT_GT(ellipse.size(), 9000u);
     }
+    // A quarter turn in a file's floats (its cosine -4e-8) keeps axes as
+    // axes: the shapes are those of the turned box, drawn as before.
+    const Affine quarter{-4.371139e-8f, 1.0f, -1.0f, -4.371139e-8f, 150, 100};
+    const U_RECTL turnedBox = rectl_set(pointl_set(105, 10), pointl_set(185, 210));
+    for (bool ellipse : {false, true})
+        EXPECT_EQ(Load(Shape(dir + "/quarter.emf", &quarter, kBox, ellipse), kFill),
+                  Load(Shape(dir + "/upright.emf", nullptr, turnedBox, ellipse), kFill))
+            << ellipse;
 }
 
 namespace {
@@ -194,17 +222,10 @@ std::string EnhancedText(const std::string& path, int escapement, uint32_t align
 {
     EMFHANDLES* eht;
     EMFTRACK* et = StartExactEmf(path, 300, 200, &eht);
-    Append(et, U_EMRSETBKMODE_set(U_TRANSPARENT));
-    Append(et, U_EMRSETTEXTALIGN_set(align));
-    Append(et, U_EMRSETTEXTCOLOR_set(U_RGB(kInk.r, kInk.g, kInk.b)));
+    InkOnly(et, align);
     if (world)
         Append(et, U_EMRSETWORLDTRANSFORM_set(xform_set(world->m11, world->m12, world->m21, world->m22, world->dx, world->dy)));
-    uint16_t* face = U_Utf8ToUtf16le("Arial", 0, nullptr);
-    U_LOGFONT font = logfont_set(-20, 0, escapement, escapement, 700, 0, 1, 0, 0, 0, 0, 0, 0, face);
-    free(face);
-    uint32_t handle;
-    Append(et, extcreatefontindirectw_set(&handle, eht, reinterpret_cast<char*>(&font), nullptr));
-    Append(et, selectobject_set(handle, eht));
+    EmfFont(et, eht, -20, escapement, 700, 1, "Arial");
     AppendText(et, world ? pointl_set(0, 0) : pointl_set(137, 91), u"Axis Rg 3", 0, mode, nullptr);
     FinishEmf(et, eht);
     return path;
@@ -214,15 +235,8 @@ std::string EnhancedText(const std::string& path, int escapement, uint32_t align
 std::string PlaceableText(const std::string& path, int escapement, uint16_t align)
 {
     WmfCanvas canvas(path, 300, 200);
-    canvas.Add(U_WMRSETBKMODE_set(U_TRANSPARENT));
-    canvas.Add(U_WMRSETTEXTALIGN_set(align));
-    canvas.Add(U_WMRSETTEXTCOLOR_set(U_RGB(kInk.r, kInk.g, kInk.b)));
-    U_FONT* face = U_FONT_set(-200, 0, int16_t(escapement), int16_t(escapement), 700, 0, 1, 0, 0, 0, 0, 0, 0,
-                              const_cast<char*>("Arial"));
-    uint32_t font;
-    canvas.Add(wcreatefontindirect_set(&font, canvas.Handles(), face));
-    free(face);
-    canvas.Add(wselectobject_set(font, canvas.Handles()));
+    InkOnly(canvas, align);
+    canvas.SelectFont(-200, 0, int16_t(escapement), 700, 1, "Arial");
     canvas.Add(U_WMRTEXTOUT_set(Logical(137, 91), const_cast<char*>("Axis Rg 3")));
     return canvas.Finish();
 }
@@ -275,15 +289,8 @@ std::string SpacedText(const std::string& path, const std::u16string& text, bool
 {
     EMFHANDLES* eht;
     EMFTRACK* et = StartEmf(path, 360, 120, &eht);
-    Append(et, U_EMRSETBKMODE_set(U_TRANSPARENT));
-    Append(et, U_EMRSETTEXTALIGN_set(U_TA_BASELINE));
-    Append(et, U_EMRSETTEXTCOLOR_set(U_RGB(kInk.r, kInk.g, kInk.b)));
-    uint16_t* face = U_Utf8ToUtf16le("Courier New", 0, nullptr);
-    U_LOGFONT font = logfont_set(-16, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, face);
-    free(face);
-    uint32_t handle;
-    Append(et, extcreatefontindirectw_set(&handle, eht, reinterpret_cast<char*>(&font), nullptr));
-    Append(et, selectobject_set(handle, eht));
+    InkOnly(et, U_TA_BASELINE);
+    EmfFont(et, eht, -16, 0, 400, 0, "Courier New");
     std::vector<uint32_t> dx;
     for (size_t i = 0; i < text.size(); i++) {
         dx.push_back(30);
@@ -324,14 +331,8 @@ TEST(WmfTurned, SpacingArraysPlaceEachCharacter)
     EXPECT_NE(Load(SpacedText(dir + "/plain.emf", ten, false, false), kInk), along);
 
     WmfCanvas canvas(dir + "/along.wmf", 360, 120);
-    canvas.Add(U_WMRSETBKMODE_set(U_TRANSPARENT));
-    canvas.Add(U_WMRSETTEXTALIGN_set(U_TA_BASELINE));
-    canvas.Add(U_WMRSETTEXTCOLOR_set(U_RGB(kInk.r, kInk.g, kInk.b)));
-    U_FONT* face = U_FONT_set(-160, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, const_cast<char*>("Courier New"));
-    uint32_t font;
-    canvas.Add(wcreatefontindirect_set(&font, canvas.Handles(), face));
-    free(face);
-    canvas.Add(wselectobject_set(font, canvas.Handles()));
+    InkOnly(canvas, U_TA_BASELINE);
+    canvas.SelectFont(-160, 0, 0, 400, 0, "Courier New");
     std::vector<int16_t> dx(10, 300);
     canvas.Add(U_WMREXTTEXTOUT_set(Logical(20, 60), 10, 0, "kkkkkkkkkk", dx.data(), U_RECT16{}));
     EXPECT_EQ(Load(canvas.Finish(), kInk), along);
@@ -343,11 +344,7 @@ TEST(WmfTurned, FontWidthStretchesItsGlyphs)
     const std::string dir = ScratchDir("wmf");
     auto inkWidth = [&](int width) {
         WmfCanvas canvas(dir + "/width.wmf", 400, 80);
-        U_FONT* face = U_FONT_set(-240, int16_t(width), 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, const_cast<char*>("Arial"));
-        uint32_t font;
-        canvas.Add(wcreatefontindirect_set(&font, canvas.Handles(), face));
-        free(face);
-        canvas.Add(wselectobject_set(font, canvas.Handles()));
+        canvas.SelectFont(-240, int16_t(width), 0, 400, 0, "Arial");
         canvas.Add(U_WMRTEXTOUT_set(Logical(10, 20), const_cast<char*>("WMWMWMW")));
         CRasterImage img;
         EXPECT_TRUE(img.Load(canvas.Finish().c_str(), RASTER_FORMAT_WMF)) << img.GetLastError();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gdi/font.h"
+#include "gdi/text_frame.h"
 #include "gdi_canvas.h"
 
 namespace {
@@ -399,6 +400,21 @@ TEST(GdiFontCache, HeldFontsAndGlyphsKeepTheCountExact)
     count = gdi::fontCacheCount();
     EXPECT_EQ(count.entries, count.fonts + count.glyphs);
     EXPECT_LE(count.bytes, gdi::kFontCacheLimit);
+}
+
+// Turned ink is held to twice the largest upright cell: a glyph turned
+// and stretched beyond it is drawn as one no face has.
+TEST(GdiFontCache, TurnedInkBeyondTwiceTheLargestCellIsNotRendered)
+{
+    double turn[4];
+    gdi::turnMatrix(450, turn);
+    for (double& v : turn)
+        v *= 1.5;
+    const gdi::GlyphTransform stretched = gdi::GlyphTransform::of(turn);
+    const std::shared_ptr<gdi::FontInstance> largest = gdi::fontFor(logFont(-4096, "Arial", FW_NORMAL, 0, 4096));
+    EXPECT_TRUE(largest->glyph('W'));
+    EXPECT_FALSE(largest->glyph('W', stretched));
+    EXPECT_TRUE(gdi::fontFor(logFont(-2048, "Arial", FW_NORMAL, 0, 2048))->glyph('W', stretched));
 }
 
 // A font's width is its average character width.

@@ -644,6 +644,29 @@ Bytes ShapesWmf(unsigned penWidth)
     return Placeable(records, 300, 200, 1440);
 }
 
+// An enhanced metafile's header: bounds 0,0 right,bottom in the pixels of
+// a 1920 x 1080 screen of 508 x 286 mm, the frame to match, two handles.
+Bytes EmfHeader(unsigned right, unsigned bottom, unsigned records)
+{
+    Bytes emf;
+    Put32(emf, 1); Put32(emf, 108);
+    for (unsigned v : {0u, 0u, right, bottom, 0u, 0u, (right + 1) * 2646 / 100, (bottom + 1) * 2646 / 100})
+        Put32(emf, v);
+    Put32(emf, 0x464D4520); Put32(emf, 0x10000); Put32(emf, 0); Put32(emf, records);
+    Put16(emf, 2); Put16(emf, 0); Put32(emf, 0); Put32(emf, 0); Put32(emf, 0);
+    for (unsigned v : {1920u, 1080u, 508u, 286u, 0u, 0u, 0u, 0u, 0u})
+        Put32(emf, v);
+    return emf;
+}
+
+// The file's length written into its header.
+void WithLength(Bytes& emf)
+{
+    const unsigned total = unsigned(emf.size());
+    for (int i = 0; i < 4; ++i)
+        emf[48 + i] = BYTE(total >> (8 * i));
+}
+
 void PutFloat(Bytes& b, float f)
 {
     unsigned bits;
@@ -656,14 +679,7 @@ void PutFloat(Bytes& b, float f)
 // advanced mode placed by spacing pairs.
 Bytes TurnedEmf()
 {
-    Bytes emf;
-    Put32(emf, 1); Put32(emf, 108);
-    for (unsigned v : {0u, 0u, 199u, 99u, 0u, 0u, 5292u, 2646u})
-        Put32(emf, v);
-    Put32(emf, 0x464D4520); Put32(emf, 0x10000); Put32(emf, 0); Put32(emf, 8);
-    Put16(emf, 2); Put16(emf, 0); Put32(emf, 0); Put32(emf, 0); Put32(emf, 0);
-    for (unsigned v : {1920u, 1080u, 508u, 286u, 0u, 0u, 0u, 0u, 0u})
-        Put32(emf, v);
+    Bytes emf = EmfHeader(199, 99, 8);
     Put32(emf, 35); Put32(emf, 32);  // world transform
     for (float f : {0.8f, 0.6f, -0.4f, 0.9f, 100.0f, 50.0f})
         PutFloat(emf, f);
@@ -687,9 +703,7 @@ Bytes TurnedEmf()
         Put32(emf, v);
     for (unsigned v : {14u, 20u, 0u, 16u, 20u})  // end
         Put32(emf, v);
-    const unsigned total = unsigned(emf.size());
-    for (int i = 0; i < 4; ++i)
-        emf[48 + i] = BYTE(total >> (8 * i));
+    WithLength(emf);
     return emf;
 }
 
@@ -725,14 +739,7 @@ void WmfSeeds(const fs::path& dir)
     WriteSeed(dir, "wide-zigzag.wmf", Placeable(zigzag, 400, 400, 96));
     // An enhanced metafile: header, brush, rectangle, curve, a chord far too
     // wide, end.
-    Bytes emf;
-    Put32(emf, 1); Put32(emf, 108);
-    for (unsigned v : {0u, 0u, 99u, 49u, 0u, 0u, 2646u, 1323u})
-        Put32(emf, v);
-    Put32(emf, 0x464D4520); Put32(emf, 0x10000); Put32(emf, 0); Put32(emf, 7);
-    Put16(emf, 2); Put16(emf, 0); Put32(emf, 0); Put32(emf, 0); Put32(emf, 0);
-    for (unsigned v : {1920u, 1080u, 508u, 286u, 0u, 0u, 0u, 0u, 0u})
-        Put32(emf, v);
+    Bytes emf = EmfHeader(99, 49, 7);
     for (unsigned v : {39u, 24u, 1u, 0u, 0x2080C0u, 0u})  // brush 1
         Put32(emf, v);
     for (unsigned v : {37u, 12u, 1u})  // select it
@@ -747,9 +754,7 @@ void WmfSeeds(const fs::path& dir)
         Put32(emf, v);
     for (unsigned v : {14u, 20u, 0u, 16u, 20u})  // end
         Put32(emf, v);
-    const unsigned total = unsigned(emf.size());
-    for (int i = 0; i < 4; ++i)
-        emf[48 + i] = BYTE(total >> (8 * i));
+    WithLength(emf);
     WriteSeed(dir, "shapes.emf", emf);
     WriteSeed(dir, "turned.emf", TurnedEmf());
     // Text in a font of a width and an escapement, placed by a spacing array.
