@@ -8,7 +8,13 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cmath>
+#include <cstring>
+#include <set>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include <uemf.h>
 #include <uwmf.h>
@@ -20,6 +26,86 @@
 namespace codectest {
 
 inline const Rgb kWhite{255, 255, 255};
+
+using Pixels = std::set<std::pair<int, int>>;
+
+inline void Append(EMFTRACK* et, char* record) { emf_append(reinterpret_cast<U_ENHMETARECORD*>(record), et, 1); }
+
+// A text record; without a spacing array its offset is 0, as in a file
+// that has none.
+inline void AppendText(EMFTRACK* et, U_POINTL at, const std::u16string& text, uint32_t options, int mode,
+                const std::vector<uint32_t>* spacing)
+{
+    std::vector<uint32_t> none(text.size() * 2, 0);
+    char* record = emrtext_set(at, U_NUM_STR(text.size()), 2, const_cast<char16_t*>(text.data()), options,
+                               rectl_set(pointl_set(0, 0), pointl_set(0, 0)),
+                               const_cast<uint32_t*>(spacing ? spacing->data() : none.data()));
+    if (!spacing)
+        memset(record + 36, 0, 4);
+    Append(et, U_EMREXTTEXTOUTW_set(rectl_set(pointl_set(0, 0), pointl_set(0, 0)), mode, 1.0f, 1.0f,
+                                    reinterpret_cast<PU_EMRTEXT>(record)));
+    free(record);
+}
+
+// The pixels of a colour, relative to the point.
+inline Pixels PixelsOf(CRasterImage& img, Rgb colour, int x0 = 0, int y0 = 0)
+{
+    Pixels out;
+    for (int y = 0; y < int(img.GetHeight()); y++)
+        for (int x = 0; x < int(img.GetWidth()); x++)
+            if (PixelTopDown(img, x, y) == colour)
+                out.insert({x - x0, y - y0});
+    return out;
+}
+
+inline Pixels Load(const std::string& path, Rgb colour, int x0 = 0, int y0 = 0)
+{
+    CRasterImage img;
+    EXPECT_TRUE(img.Load(path.c_str(), RASTER_FORMAT_WMF)) << img.GetLastError();
+    return PixelsOf(img, colour, x0, y0);
+}
+
+// A pixel is the square right and down of its corner: a quarter turn
+// counter-clockwise on the screen takes the square at (x, y) to (y, -x - 1).
+inline Pixels TurnedQuarter(const Pixels& upright, int quarters)
+{
+    Pixels out;
+    for (auto [x, y] : upright) {
+        for (int q = 0; q < quarters; q++)
+            std::tie(x, y) = std::pair{y, -x - 1};
+        out.insert({x, y});
+    }
+    return out;
+}
+
+// A picture whose frame is exactly its size in pixels, so that nothing
+// but the drawing's own transform moves what it draws.
+inline EMFTRACK* StartExactEmf(const std::string& path, int width, int height, EMFHANDLES** eht)
+{
+    EMFTRACK* et = nullptr;
+    EXPECT_EQ(emf_start(path.c_str(), 4096, 4096, &et), 0);
+    emf_htable_create(128, 128, eht);
+    U_RECTL bounds = rectl_set(pointl_set(0, 0), pointl_set(width, height));
+    U_RECTL frame = rectl_set(pointl_set(0, 0), pointl_set(width * 254 / 10, height * 254 / 10));
+    Append(et, U_EMRHEADER_set(bounds, frame, nullptr, 0, nullptr, sizel_set(1000, 1000), sizel_set(254, 254), 0));
+    return et;
+}
+
+struct Affine {
+    float m11, m12, m21, m22, dx, dy;
+    POINT apply(double x, double y) const
+    {
+        return {LONG(std::lround(m11 * x + m21 * y + dx)), LONG(std::lround(m12 * x + m22 * y + dy))};
+    }
+};
+
+inline Pixels Shifted(const Pixels& p, int dx, int dy)
+{
+    Pixels out;
+    for (auto [x, y] : p)
+        out.insert({x + dx, y + dy});
+    return out;
+}
 
 inline void WmfBrush(WMFTRACK* wt, WMFHANDLES* wht, Rgb c)
 {

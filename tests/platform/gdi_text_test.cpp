@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gdi/font.h"
+#include "gdi/font_cache_model.h"
 #include "gdi/text_frame.h"
 #include "gdi_canvas.h"
 
@@ -440,3 +441,22 @@ TEST(GdiFont, WidthIsTheAverageCharacterWidth)
 }
 
 }  // namespace
+
+// The cache's model keys a turned glyph by its transform: a word drawn at
+// each of 3,600 angles is charged a render of each glyph at each angle,
+// and a word drawn again at its angle nothing.
+TEST(GdiFontCache, ModelRendersEachGlyphAtEachAngle)
+{
+    gdi::FontCacheModel model;
+    const uint64_t font = gdi::fontKeyOf(logFont(-30, "Arial", FW_NORMAL, 0, 0));
+    double rendered = 0, again = 0;
+    for (int tenths = 0; tenths < 3600; ++tenths) {
+        double m[4];
+        gdi::turnMatrix(tenths, m);
+        const gdi::GlyphTransform turn = gdi::GlyphTransform::of(m);
+        rendered += model.Draw(font, U"WORD", 1200, 40, turn).renderedPixels;
+        again += model.Draw(font, U"DROW", 1200, 40, turn).renderedPixels;
+    }
+    EXPECT_EQ(rendered, 3600.0 * 4 * 1200);
+    EXPECT_EQ(again, 0.0);
+}
