@@ -10,7 +10,33 @@ using namespace gdi;
 
 namespace gdi {
 
-void patternBlt(Target& t, const RECT& r, uint32_t pattern, DWORD rop)
+namespace {
+
+// A raster operation without source is a binary one of pattern and
+// destination: its truth table where the source is 0.
+int binaryOf(DWORD rop)
+{
+    const unsigned table = (rop >> 16) & 0xFF;
+    return 1 + int((table & 1) | ((table >> 1) & 1) << 1 | ((table >> 4) & 1) << 2 | ((table >> 5) & 1) << 3);
+}
+
+}  // namespace
+
+void patternBlt(Target& t, const RECT& r, const Pattern& pattern, DWORD rop)
+{
+    if (pattern.solid()) {
+        patternBlt(t, r, pattern.raw(), rop);
+        return;
+    }
+    RECT a;
+    if (!IntersectRect(&a, &r, &t.bounds))
+        return;
+    const int rop2 = binaryOf(rop);
+    for (int y = a.top; y < a.bottom; ++y)
+        t.span(y, a.left, a.right, pattern, rop2);
+}
+
+void patternBlt(Target& t, const RECT& r, uint32_t raw, DWORD rop)
 {
     Bitmap& b = *t.bitmap;
     uint32_t mask = b.bpp == 32 ? 0x00FFFFFFu : rawMask(b.bpp);
@@ -20,24 +46,24 @@ void patternBlt(Target& t, const RECT& r, uint32_t pattern, DWORD rop)
             continue;
         for (int y = a.top; y < a.bottom; ++y) {
             if (b.bpp == 32 && rop == PATCOPY) {
-                fillPixels32(reinterpret_cast<uint32_t*>(b.row(y)) + a.left, size_t(a.right - a.left), pattern & mask);
+                fillPixels32(reinterpret_cast<uint32_t*>(b.row(y)) + a.left, size_t(a.right - a.left), raw & mask);
                 continue;
             }
             for (int x = a.left; x < a.right; ++x)
-                writeRaw(b, x, y, applyRop3(rop, pattern, 0, readRaw(b, x, y)) & mask);
+                writeRaw(b, x, y, applyRop3(rop, raw, 0, readRaw(b, x, y)) & mask);
         }
     }
+}
+
+Pattern brushPattern(const Target& t)
+{
+    const DcState& s = t.dc->state;
+    return s.brush ? Pattern(*s.brush, s, *t.bitmap) : Pattern(0);
 }
 
 }  // namespace gdi
 
 namespace {
-
-uint32_t brushPattern(const Target& t)
-{
-    const DcState& s = t.dc->state;
-    return s.brush && s.brush->style != BS_NULL ? t.raw(s.brush->color) : 0;
-}
 
 bool validRop(DWORD rop) { return (rop & 0xFF000000u) == 0; }
 

@@ -154,13 +154,14 @@ void Target::paintPiece(int y, int a, int e, uint32_t rawValue, int rop2)
         writeRaw(b, x, y, applyRop2(rop2, rawValue, readRaw(b, x, y)) & mask);
 }
 
-void Target::span(int y, int x0, int x1, uint32_t rawValue, int rop2)
+template <class Paint>
+void Target::eachPiece(int y, int x0, int x1, Paint paint)
 {
     if (bands_.empty()) {
         for (const RECT& c : clip) {
             int a = std::max<int>(x0, c.left), e = std::min<int>(x1, c.right);
             if (y >= c.top && y < c.bottom && a < e)
-                paintPiece(y, a, e, rawValue, rop2);
+                paint(a, e);
         }
         return;
     }
@@ -169,7 +170,47 @@ void Target::span(int y, int x0, int x1, uint32_t rawValue, int rop2)
         return;
     const RECT* last = clip.data() + band->last;
     for (const RECT* c = firstReaching(*band, x0); c != last && c->left < x1; ++c)
-        paintPiece(y, std::max<int>(x0, c->left), std::min<int>(x1, c->right), rawValue, rop2);
+        paint(std::max<int>(x0, c->left), std::min<int>(x1, c->right));
+}
+
+void Target::span(int y, int x0, int x1, uint32_t rawValue, int rop2)
+{
+    eachPiece(y, x0, x1, [&](int a, int e) { paintPiece(y, a, e, rawValue, rop2); });
+}
+
+void Target::span(int y, int x0, int x1, const Pattern& pattern, int rop2)
+{
+    if (pattern.solid()) {
+        span(y, x0, x1, pattern.raw(), rop2);
+        return;
+    }
+    const Pattern::Row row = pattern.row(y);
+    eachPiece(y, x0, x1, [&](int a, int e) { paintPiece(y, a, e, row, rop2); });
+}
+
+// A copied 32-bit row without gaps takes the cell's row in runs; any other
+// is combined a pixel at a time.
+void Target::paintPiece(int y, int a, int e, const Pattern::Row& row, int rop2)
+{
+    Bitmap& b = *bitmap;
+    int column = row.column(a);
+    if (b.bpp == 32 && rop2 == R2_COPYPEN && !row.skipped) {
+        uint32_t* out = reinterpret_cast<uint32_t*>(b.row(y));
+        for (int x = a; x < e;) {
+            const int run = std::min(e - x, row.width - column);
+            std::copy(row.values + column, row.values + column + run, out + x);
+            x += run;
+            column = 0;
+        }
+        return;
+    }
+    const uint32_t mask = b.bpp == 32 ? 0x00FFFFFFu : rawMask(b.bpp);
+    for (int x = a; x < e; ++x) {
+        if (!row.skipped || !row.skipped[column])
+            writeRaw(b, x, y, applyRop2(rop2, row.values[column], readRaw(b, x, y)) & mask);
+        if (++column == row.width)
+            column = 0;
+    }
 }
 
 bool Target::visible(int x, int y) const
@@ -459,7 +500,7 @@ int GetObject(HGDIOBJ obj, int size, LPVOID out)
     }
     case Kind::Brush: {
         auto b = std::static_pointer_cast<Brush>(o);
-        LOGBRUSH lb{static_cast<UINT>(b->style), b->color, 0};
+        LOGBRUSH lb{static_cast<UINT>(b->style), b->color, b->style == BS_HATCHED ? ULONG_PTR(b->hatch) : 0};
         return copyOut(lb, size, out);
     }
     case Kind::Font: return copyOut(std::static_pointer_cast<Font>(o)->log, size, out);
@@ -574,3 +615,4 @@ BOOL GetViewportOrgEx(HDC dc, LPPOINT out) { return setPoint(dc, &DcState::viewp
 BOOL SetWindowOrgEx(HDC dc, int x, int y, LPPOINT old) { return setPoint(dc, &DcState::windowOrg, x, y, false, old); }
 BOOL GetWindowOrgEx(HDC dc, LPPOINT out) { return setPoint(dc, &DcState::windowOrg, 0, 0, true, out); }
 BOOL SetBrushOrgEx(HDC dc, int x, int y, LPPOINT old) { return setPoint(dc, &DcState::brushOrg, x, y, false, old); }
+BOOL GetBrushOrgEx(HDC dc, LPPOINT out) { return setPoint(dc, &DcState::brushOrg, 0, 0, true, out); }

@@ -54,6 +54,12 @@ struct Brush : Object {
     Brush() : Object(Kind::Brush) {}
     int style = BS_SOLID;
     COLORREF color = 0;
+    int hatch = HS_HORIZONTAL;  // BS_HATCHED
+    // BS_PATTERN and BS_DIBPATTERNPT: the brush's own copy of its bitmap.
+    std::shared_ptr<const Bitmap> pattern;
+    // Made from a monochrome device-dependent bitmap: its 0 bits paint in
+    // the DC's text colour and its 1 bits in its background colour.
+    bool monochrome = false;
 };
 
 struct Palette : Object {

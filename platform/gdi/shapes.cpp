@@ -1,6 +1,7 @@
 // Pens, brushes and the shapes drawn with them.
 #include <algorithm>
 
+#include "gdi/dib.h"
 #include "gdi/gdiapi.h"
 #include "gdi/raster.h"
 #include "gdi/target.h"
@@ -43,8 +44,68 @@ HBRUSH CreateSolidBrush(COLORREF color)
     return static_cast<HBRUSH>(add(b));
 }
 
+HBRUSH CreateHatchBrush(int hatch, COLORREF color)
+{
+    if (hatch < HS_HORIZONTAL || hatch > HS_DIAGCROSS)
+        return nullptr;
+    auto b = std::make_shared<Brush>();
+    b->style = BS_HATCHED;
+    b->hatch = hatch;
+    b->color = color;
+    return static_cast<HBRUSH>(add(b));
+}
+
+namespace {
+
+// A brush keeps a copy of its bitmap: the bitmap may change or go after.
+HBRUSH patternBrush(const Bitmap& source, int style, bool monochrome)
+{
+    if (source.width > kMaxPatternSide || source.height > kMaxPatternSide ||
+        int64_t(source.width) * source.height > kMaxPatternPixels)
+        return nullptr;
+    std::shared_ptr<Bitmap> copy = makeBitmap(source.width, source.height, source.bpp, true);
+    if (!copy)
+        return nullptr;
+    copy->colors = source.colors;
+    std::copy(source.masks, source.masks + 3, copy->masks);
+    for (int y = 0; y < source.height; ++y)
+        convertRow(source, y, *copy, y);
+    auto b = std::make_shared<Brush>();
+    b->style = style;
+    b->pattern = copy;
+    b->monochrome = monochrome;
+    return static_cast<HBRUSH>(add(b));
+}
+
+}  // namespace
+
+HBRUSH CreatePatternBrush(HBITMAP bitmap)
+{
+    std::shared_ptr<Bitmap> b = findBitmap(bitmap);
+    if (!b)
+        return nullptr;
+    return patternBrush(*b, BS_PATTERN, b->bpp == 1 && !b->dibSection);
+}
+
+HBRUSH CreateDIBPatternBrushPt(const void* packed, UINT usage)
+{
+    const BITMAPINFO* info = static_cast<const BITMAPINFO*>(packed);
+    if (!info || usage != DIB_RGB_COLORS)
+        return nullptr;
+    const BITMAPINFOHEADER& h = info->bmiHeader;
+    const size_t colors = h.biBitCount <= 8 ? (h.biClrUsed ? std::min<size_t>(h.biClrUsed, size_t(1) << h.biBitCount)
+                                                            : size_t(1) << h.biBitCount)
+                                            : 0;
+    const size_t masks = h.biCompression == BI_BITFIELDS && h.biSize == sizeof(BITMAPINFOHEADER) ? 12 : 0;
+    const uint8_t* bits = static_cast<const uint8_t*>(packed) + h.biSize + masks + colors * sizeof(RGBQUAD);
+    std::shared_ptr<Bitmap> view = dibFromInfo(info, usage, nullptr, bits);
+    return view ? patternBrush(*view, BS_DIBPATTERNPT, false) : nullptr;
+}
+
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush)
 {
+    if (brush && brush->lbStyle == BS_HATCHED)
+        return CreateHatchBrush(int(brush->lbHatch), brush->lbColor);
     if (!brush || (brush->lbStyle != BS_SOLID && brush->lbStyle != BS_NULL))
         return nullptr;
     auto b = std::make_shared<Brush>();
@@ -157,7 +218,7 @@ bool strokeDirectly(Target& t, const Pen& pen, const std::vector<POINT>& points,
     return true;
 }
 
-void paint(Target& t, const Region& region, uint32_t raw, int rop2)
+void paint(Target& t, const Region& region, const Pattern& paint, int rop2)
 {
     const RECT& bounds = t.bounds;
     for (const Band& band : region.bands()) {
@@ -165,7 +226,7 @@ void paint(Target& t, const Region& region, uint32_t raw, int rop2)
         for (int y = top; y < bottom; ++y)
             for (const Span& s : band.spans)
                 if (s.x1 > bounds.left && s.x0 < bounds.right)
-                    t.span(y, s.x0, s.x1, raw, rop2);
+                    t.span(y, s.x0, s.x1, paint, rop2);
     }
 }
 
@@ -177,10 +238,10 @@ void drawShape(Target& t, Region interior, const Region& outline)
     int rop2 = s.rop2;
     if (s.brush && s.brush->style != BS_NULL) {
         interior = Region::combine(interior, outline, RGN_DIFF);
-        paint(t, interior, t.raw(s.brush->color), rop2);
+        paint(t, interior, brushPattern(t), rop2);
     }
     if (s.pen && s.pen->style != PS_NULL)
-        paint(t, outline, t.raw(s.pen->color), rop2);
+        paint(t, outline, Pattern(t.raw(s.pen->color)), rop2);
 }
 
 bool nullPen(const DcState& s) { return !s.pen || s.pen->style == PS_NULL; }
@@ -218,7 +279,7 @@ BOOL LineTo(HDC dc, int x, int y)
     if (!targetOf(dc, t) || strokeDirectly(t, *d->state.pen, {from, {x, y}}, d->state.rop2))
         return TRUE;
     Region stroke = strokeRegion(t, *d->state.pen, {from, {x, y}}, false);
-    paint(t, stroke, t.raw(d->state.pen->color), d->state.rop2);
+    paint(t, stroke, Pattern(t.raw(d->state.pen->color)), d->state.rop2);
     return TRUE;
 }
 
@@ -231,7 +292,7 @@ BOOL Polyline(HDC dc, const POINT* points, int count)
     if (!targetOf(dc, t) || strokeDirectly(t, *t.dc->state.pen, path, t.dc->state.rop2))
         return TRUE;
     Region stroke = strokeRegion(t, *t.dc->state.pen, path, false);
-    paint(t, stroke, t.raw(t.dc->state.pen->color), t.dc->state.rop2);
+    paint(t, stroke, Pattern(t.raw(t.dc->state.pen->color)), t.dc->state.rop2);
     return TRUE;
 }
 
@@ -321,7 +382,7 @@ int fillWithBrush(HDC dc, const RECT* rect, HBRUSH brush)
         return 1;
     RECT r = *rect;
     OffsetRect(&r, t.dx, t.dy);
-    patternBlt(t, r, t.raw(b->color), PATCOPY);
+    patternBlt(t, r, Pattern(*b, t.dc->state, *t.bitmap), PATCOPY);
     return 1;
 }
 
@@ -422,6 +483,6 @@ BOOL FillRgn(HDC dc, HRGN rgn, HBRUSH brush)
         return TRUE;
     Region region = r->region;
     region.offset(t.dx, t.dy);
-    paint(t, region, t.raw(b->color), R2_COPYPEN);
+    paint(t, region, Pattern(*b, t.dc->state, *t.bitmap), R2_COPYPEN);
     return TRUE;
 }

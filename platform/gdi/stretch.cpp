@@ -147,11 +147,28 @@ Taps areaTaps(const Axis& d, const Axis& s, int from, int to)
     return t;
 }
 
+// The brush's value along one destination row of a blit.
+class BrushRow {
+public:
+    BrushRow(const Pattern& pattern, int y) : raw_(pattern.raw()), tiled_(!pattern.solid())
+    {
+        if (tiled_)
+            row_ = pattern.row(y);
+    }
+    bool paints(int x) const { return !tiled_ || row_.paints(x); }
+    uint32_t at(int x) const { return tiled_ ? row_.at(x) : raw_; }
+
+private:
+    uint32_t raw_;
+    bool tiled_;
+    Pattern::Row row_{};
+};
+
 inline int clampIndex(int k, int limit) { return k < 0 ? 0 : (k >= limit ? limit - 1 : k); }
 
 void nearestRows(Target& t, const RECT& area, const std::vector<int>& xmap,
                  const std::vector<int>& ymap, int mapLeft, int mapTop, const Bitmap& src, const Converter& conv,
-                 DWORD rop, uint32_t pattern)
+                 DWORD rop, const Pattern& pattern)
 {
     Bitmap& dst = *t.bitmap;
     uint32_t mask = dst.bpp == 32 ? 0x00FFFFFFu : rawMask(dst.bpp);
@@ -181,13 +198,14 @@ void nearestRows(Target& t, const RECT& area, const std::vector<int>& xmap,
                 continue;
             }
         }
+        const BrushRow brush(pattern, y);
         for (int i = 0; i < n; ++i) {
-            if (xm[i] < 0)
-                continue;
             int x = area.left + i;
+            if (xm[i] < 0 || !brush.paints(x))
+                continue;
             uint32_t s = conv(readRaw(src, xm[i], sy));
             uint32_t d = rop == SRCCOPY ? 0 : readRaw(dst, x, y);
-            writeRaw(dst, x, y, applyRop3(rop, pattern, s, d) & mask);
+            writeRaw(dst, x, y, applyRop3(rop, brush.at(x), s, d) & mask);
         }
     }
 }
@@ -312,7 +330,7 @@ void combineRows(const uint16_t* const* rows, const uint32_t* weights, int taps,
 }
 
 void halftoneRows(Target& t, const RECT& area, const Taps& xt, const Taps& yt, int mapLeft, int mapTop,
-                  const Bitmap& src, const ColourRows& colours, DWORD rop, uint32_t pattern)
+                  const Bitmap& src, const ColourRows& colours, DWORD rop, const Pattern& pattern)
 {
     Bitmap& dst = *t.bitmap;
     uint32_t mask = dst.bpp == 32 ? 0x00FFFFFFu : rawMask(dst.bpp);
@@ -387,12 +405,15 @@ void halftoneRows(Target& t, const RECT& area, const Taps& xt, const Taps& yt, i
             }
             continue;
         }
+        const BrushRow brush(pattern, y);
         for (int i = 0; i < n; ++i) {
             uint32_t r = v[i * ch], g = v[i * ch + (ch == 3 ? 1 : 0)], b = v[i * ch + (ch == 3 ? 2 : 0)];
             int x = area.left + i;
+            if (!brush.paints(x))
+                continue;
             uint32_t sv = colorToRaw(dst, RGB(r, g, b));
             uint32_t d = rop == SRCCOPY ? 0 : readRaw(dst, x, y);
-            writeRaw(dst, x, y, applyRop3(rop, pattern, sv, d) & mask);
+            writeRaw(dst, x, y, applyRop3(rop, brush.at(x), sv, d) & mask);
         }
     }
 }
@@ -439,7 +460,7 @@ bool blit(Target& t, int x, int y, int width, int height, const BlitSource& sour
         src = overlapCopy.get();
     }
     const DcState& state = t.dc->state;
-    uint32_t pattern = ropUsesPattern(rop) && state.brush && state.brush->style != BS_NULL ? t.raw(state.brush->color) : 0;
+    const Pattern pattern = ropUsesPattern(rop) ? brushPattern(t) : Pattern(0);
     Converter conv(*src, *t.bitmap, source, state);
     bool average = stretchMode == HALFTONE && (dx.extent != sx.extent || dy.extent != sy.extent) &&
                    t.bitmap->bpp >= 16 && src->bpp != 1 && sx.extent / dx.extent < 64 && sy.extent / dy.extent < 64;

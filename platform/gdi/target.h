@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gdi/objects.h"
+#include "gdi/pattern.h"
 #include "gdi/pixels.h"
 
 namespace gdi {
@@ -24,6 +25,8 @@ struct Target {
     void setClip(std::vector<RECT> rects);
     // Paints device pixels [x0, x1) of row y with a raw value through rop2.
     void span(int y, int x0, int x1, uint32_t raw, int rop2);
+    // The same with a brush's pattern: what every brush fill paints with.
+    void span(int y, int x0, int x1, const Pattern& pattern, int rop2);
     void pixel(int x, int y, uint32_t raw, int rop2) { span(y, x, x + 1, raw, rop2); }
     bool visible(int x, int y) const;
     uint32_t raw(COLORREF color) const { return colorToRaw(*bitmap, color); }
@@ -38,7 +41,11 @@ private:
     const ClipBand* bandOf(int y) const;
     // The first rectangle of the band whose right edge lies past x.
     const RECT* firstReaching(const ClipBand& band, int x) const;
+    // Calls paint(x0, x1) for each piece of [x0, x1) of row y the clip holds.
+    template <class Paint>
+    void eachPiece(int y, int x0, int x1, Paint paint);
     void paintPiece(int y, int x0, int x1, uint32_t raw, int rop2);
+    void paintPiece(int y, int x0, int x1, const Pattern::Row& row, int rop2);
     std::vector<ClipBand> bands_;  // empty: every rectangle is looked at
     mutable size_t hint_ = 0;  // the band last found
 };
@@ -48,8 +55,12 @@ private:
 bool targetOf(HDC handle, Target& out);
 std::vector<RECT> visibleRects(const Dc& dc, const Bitmap& bitmap);
 
-// Applies a raster operation without source over a device rectangle.
-void patternBlt(Target& t, const RECT& deviceRect, uint32_t pattern, DWORD rop);
+// Applies a raster operation without source over a device rectangle, with
+// a brush's pattern or with one raw value.
+void patternBlt(Target& t, const RECT& deviceRect, const Pattern& pattern, DWORD rop);
+void patternBlt(Target& t, const RECT& deviceRect, uint32_t raw, DWORD rop);
+// The brush the DC has selected, as a fill paints it now.
+Pattern brushPattern(const Target& t);
 
 // Coordinates are confined to 28 bits so that offsets and extents added to
 // them cannot overflow, whatever a caller passes.
