@@ -344,17 +344,23 @@ HBRUSH MetafilePlayer::MakeBrush(UINT style, COLORREF color)
     return brush;
 }
 
+// A font keeps its logical size until it is drawn with.
 HFONT MetafilePlayer::MakeFont(LOGFONT font)
 {
-    double height = ScaleLength(std::fabs(double(font.lfHeight)));
-    double width = ScaleLength(std::fabs(double(font.lfWidth)));
-    font.lfHeight = (font.lfHeight < 0 ? -1 : 1) * std::clamp(ToInt(height), 0, 2000);
-    font.lfWidth = std::clamp(ToInt(width), 0, 2000);
     font.lfFaceName[LF_FACESIZE - 1] = 0;
     HFONT handle = CreateFontIndirect(&font);
     if (handle)
         m_created.push_back(handle);
     return handle;
+}
+
+LOGFONT MetafilePlayer::DeviceFont(LOGFONT font) const
+{
+    const double height = ScaleLength(std::fabs(double(font.lfHeight)));
+    const double width = ScaleLength(std::fabs(double(font.lfWidth)));
+    font.lfHeight = (font.lfHeight < 0 ? -1 : 1) * std::clamp(ToInt(height), 0, 2000);
+    font.lfWidth = std::clamp(ToInt(width), 0, 2000);
+    return font;
 }
 
 bool MetafilePlayer::Exhausted() const
@@ -691,18 +697,26 @@ SIZE TurnedCell(const GlyphTransform& t, double width, double height)
 
 }  // namespace
 
+// A transform that scales both axes alike, or so nearly that the font's
+// height differs by less than half a pixel between them, keeps the font's
+// proportions; any other stretches, shears, mirrors or turns text drawn in
+// the advanced mode.
+bool MetafilePlayer::KeepsProportions(const double linear[4], const LOGFONT& deviceFont) const
+{
+    const double height = deviceFont.lfHeight ? std::abs(deviceFont.lfHeight) : 16;
+    return ScalesOnly(linear) && std::fabs(linear[0] - linear[3]) / ScaleLength(1) * height < 0.5;
+}
+
 // In the compatible mode text keeps upright on the device, turned only by
-// its escapement. In the advanced mode it follows the world transform too,
-// its line turned by the escapement and its glyphs by the orientation;
-// a transform that only scales leaves text as the compatible mode draws
-// it, in the font's own proportions.
+// its escapement. In the advanced mode it follows the world and page
+// transforms too, its line turned by the escapement and its glyphs by the
+// orientation.
 TextFrame MetafilePlayer::FrameOf(const LOGFONT& font, bool advanced, const double logicalToDevice[4]) const
 {
     double linear[4] = {logicalToDevice[0], logicalToDevice[1], logicalToDevice[2], logicalToDevice[3]};
-    const bool scalesOnly = ScalesOnly(linear);
     const double scale = ScaleLength(1);
     // A transform that collapses or overflows turns nothing.
-    const bool plain = scalesOnly || !(scale > 1e-9) || !std::isfinite(scale);
+    const bool plain = KeepsProportions(linear, font) || !(scale > 1e-9) || !std::isfinite(scale);
     if (!advanced || (plain && font.lfEscapement == font.lfOrientation))
         return TextFrame::turnedBy(font.lfEscapement);
     if (plain) {
@@ -754,13 +768,15 @@ std::vector<INT> MetafilePlayer::DeviceSpacing(const RecordText& text, double al
 void MetafilePlayer::DrawText(int x, int y, UINT options, const RECT* logicalRect, const RecordText& text,
                               bool advanced)
 {
-    LOGFONT font{};
-    if (!GetObject(GetCurrentObject(m_dc, OBJ_FONT), sizeof(font), &font))
+    LOGFONT logical{};
+    if (!GetObject(GetCurrentObject(m_dc, OBJ_FONT), sizeof(logical), &logical))
         return;
+    // Sized by the transform it is drawn under.
+    const LOGFONT font = DeviceFont(logical);
     double linear[4];
     LinearPart(linear);
     const TextFrame frame = FrameOf(font, advanced, linear);
-    const bool withWorld = advanced && !ScalesOnly(linear);
+    const bool withWorld = advanced && !KeepsProportions(linear, font);
     POINT p = ToDevice(x, y);
     RECT deviceRect{};
     std::vector<POINT> box;
@@ -783,9 +799,8 @@ void MetafilePlayer::DrawText(int x, int y, UINT options, const RECT* logicalRec
     for (char32_t c : text.chars)
         AppendUtf8(utf8, c);
     // Each glyph costs its cell, however little of it shows.
-    TEXTMETRIC metrics{};
-    GetTextMetrics(m_dc, &metrics);
-    const LONG cellWidth = std::max<LONG>(1, metrics.tmMaxCharWidth), cellHeight = std::max<LONG>(1, metrics.tmHeight);
+    const FontMetrics metrics = fontFor(font)->metrics();
+    const LONG cellWidth = std::max<LONG>(1, metrics.maxCharWidth), cellHeight = std::max<LONG>(1, metrics.ascent + metrics.descent);
     const SIZE turned = frame.glyphs.identity() ? SIZE{cellWidth, cellHeight} : TurnedCell(frame.glyphs, cellWidth, cellHeight);
     const uint64_t cell = uint64_t(std::max<LONG>(1, turned.cx)) * uint64_t(std::max<LONG>(1, turned.cy));
     const double cells = double(utf8.size()) * double(std::min(cell, Area(m_dest) + 1));
@@ -801,7 +816,7 @@ void MetafilePlayer::DrawText(int x, int y, UINT options, const RECT* logicalRec
     const RECT reach = frame.upright() ? RECT{p.x - length, p.y - lines, p.x + length, p.y + lines}
                                        : RECT{p.x - length - lines, p.y - length - lines, p.x + length + lines,
                                               p.y + length + lines};
-    const double typical = double(std::max<uint64_t>(utf8.size() * uint64_t(std::max<LONG>(1, metrics.tmAveCharWidth)), spaced));
+    const double typical = double(std::max<uint64_t>(utf8.size() * uint64_t(std::max(1, metrics.aveCharWidth)), spaced));
     const double areas = frame.upright() ? FillCost(deviceRect, PixelRate(true, true))
                                          : TurnedAreasCost(frame, p, std::min(typical, double(length)), metrics, font, box, options);
     if (!Afford(kShape + areas + glyphs + PieceCost(reach, cells)))
@@ -814,7 +829,7 @@ void MetafilePlayer::DrawText(int x, int y, UINT options, const RECT* logicalRec
 // A turned line's background, underline, strike-out and box are filled as
 // polygons, row by row: their pixels and every row they cross. The line is
 // taken at the font's average width a byte.
-double MetafilePlayer::TurnedAreasCost(const TextFrame& frame, POINT p, double length, const TEXTMETRIC& metrics,
+double MetafilePlayer::TurnedAreasCost(const TextFrame& frame, POINT p, double length, const FontMetrics& metrics,
                                        const LOGFONT& font, const std::vector<POINT>& box, UINT options) const
 {
     const double* f = frame.line;
@@ -828,7 +843,7 @@ double MetafilePlayer::TurnedAreasCost(const TextFrame& frame, POINT p, double l
         const double pixels = std::min(double(Area(reach)), stretch * length * (down1 - down0));
         return pixels * PixelRate(true, true) + RowCost(reach, kShapeRow) + PieceCost(reach, pixels);
     };
-    const double height = std::max<LONG>(1, metrics.tmHeight);
+    const double height = std::max(1, metrics.ascent + metrics.descent);
     double cost = 0;
     if (GetBkMode(m_dc) == OPAQUE)
         cost += area(-height, height);

@@ -107,6 +107,8 @@ protected:
     HPEN MakePen(int style, int width, COLORREF color);
     HBRUSH MakeBrush(UINT style, COLORREF color);
     HFONT MakeFont(LOGFONT font);
+    // The font sized in device pixels by the transform current now.
+    LOGFONT DeviceFont(LOGFONT logical) const;
 
     // Shapes and text, logical coordinates in.
     void DrawPolygon(const std::vector<PointD>& points);
@@ -161,8 +163,9 @@ protected:
     double PaintRate() const;
     int PenWidth(LOGPEN* logical = nullptr) const;
     static double RegionRows(RECT box);
+    bool KeepsProportions(const double linear[4], const LOGFONT& deviceFont) const;
     TextFrame FrameOf(const LOGFONT& font, bool advanced, const double logicalToDevice[4]) const;
-    double TurnedAreasCost(const TextFrame& frame, POINT p, double length, const TEXTMETRIC& metrics,
+    double TurnedAreasCost(const TextFrame& frame, POINT p, double length, const FontMetrics& metrics,
                            const LOGFONT& font, const std::vector<POINT>& box, UINT options) const;
     std::vector<INT> DeviceSpacing(const RecordText& text, double alongScale, double riseScale) const;
     static RECT BoundingBox(const std::vector<POINT>& points);

@@ -244,3 +244,84 @@ TEST(WmfText, TurnedCellsAreChargedByTheirTurnedBox)
     EXPECT_DOUBLE_EQ(cost(900, true) - none, upright);
     EXPECT_GT((cost(450, true) - none) / upright, 1.6);
 }
+
+namespace {
+
+// "HHHH" in a 30-pixel font under the world transform scaling x and y
+// apart, in the mode: the box of its ink.
+RECT StretchedInk(const std::string& path, float sx, float sy, int mode)
+{
+    EMFHANDLES* eht;
+    EMFTRACK* et = StartExactEmf(path, 400, 200, &eht);
+    InkText(et, U_TA_BASELINE);
+    SelectFont(et, eht, -30, 0, 0, "Arial");
+    SetWorld(et, sx, 0, 0, sy, 20, 120);
+    AppendText(et, pointl_set(0, 0), u"HHHH", 0, mode, nullptr);
+    FinishEmf(et, eht);
+    CRasterImage img;
+    EXPECT_TRUE(img.Load(path.c_str(), RASTER_FORMAT_WMF)) << img.GetLastError();
+    return InkBox(img);
+}
+
+double Width(const RECT& r) { return double(r.right - r.left + 1); }
+double Height(const RECT& r) { return double(r.bottom - r.top + 1); }
+
+}  // namespace
+
+// In the advanced mode a world transform that scales x and y apart
+// stretches text with it; in the compatible mode the font keeps its
+// proportions, sized by the two scales' mean.
+TEST(WmfText, AdvancedTextStretchesWithTheWorld)
+{
+    const std::string dir = ScratchDir("wmf");
+    const RECT plain = StretchedInk(dir + "/plain.emf", 1, 1, U_GM_ADVANCED);
+    ASSERT_GT(Width(plain), 50);
+    const RECT wide = StretchedInk(dir + "/wide.emf", 2.4f, 1.2f, U_GM_ADVANCED);
+    EXPECT_NEAR(Width(wide) / Width(plain), 2.4, 0.1);
+    EXPECT_NEAR(Height(wide) / Height(plain), 1.2, 0.1);
+    const RECT tall = StretchedInk(dir + "/tall.emf", 0.8f, 2.0f, U_GM_ADVANCED);
+    EXPECT_NEAR(Width(tall) / Width(plain), 0.8, 0.1);
+    EXPECT_NEAR(Height(tall) / Height(plain), 2.0, 0.1);
+    const RECT compatible = StretchedInk(dir + "/compatible.emf", 2.4f, 1.2f, U_GM_COMPATIBLE);
+    EXPECT_NEAR(Width(compatible) / Width(plain), 1.8, 0.1);
+    EXPECT_NEAR(Height(compatible) / Height(plain), 1.8, 0.1);
+}
+
+// A font is sized by the transform current when it is drawn with, not
+// when it was made: made before the mapping or world changes, it draws as
+// a font made after.
+TEST(WmfText, FontIsSizedWhenItIsDrawn)
+{
+    const std::string dir = ScratchDir("wmf");
+    for (bool before : {true, false}) {
+        WmfCanvas canvas(dir + (before ? "/before.wmf" : "/after.wmf"), 300, 120);
+        canvas.Add(U_WMRSETBKMODE_set(U_TRANSPARENT));
+        canvas.Add(U_WMRSETTEXTCOLOR_set(U_RGB(kInk.r, kInk.g, kInk.b)));
+        if (before)
+            canvas.SelectFont(-160, 0, 0, 400, 0, "Arial");
+        canvas.Add(U_WMRSETWINDOWEXT_set(U_POINT16{int16_t(4 * 300), int16_t(4 * 120)}));
+        if (!before)
+            canvas.SelectFont(-160, 0, 0, 400, 0, "Arial");
+        canvas.Add(U_WMRTEXTOUT_set(U_POINT16{48, 80}, const_cast<char*>("Sized 7")));
+        canvas.Finish();
+    }
+    const Pixels after = Load(dir + "/after.wmf", kInk);
+    EXPECT_GT(after.size(), 700u);
+    EXPECT_EQ(Load(dir + "/before.wmf", kInk), after);
+
+    for (bool before : {true, false}) {
+        EMFHANDLES* eht;
+        EMFTRACK* et = StartExactEmf(dir + (before ? "/before.emf" : "/after.emf"), 300, 120, &eht);
+        InkText(et, U_TA_BASELINE);
+        if (before)
+            SelectFont(et, eht, -16, 0, 0, "Arial");
+        SetWorld(et, 2.5f, 0, 0, 2.5f, 10, 90);
+        if (!before)
+            SelectFont(et, eht, -16, 0, 0, "Arial");
+        AppendText(et, pointl_set(0, 0), u"Sized 7", 0, U_GM_ADVANCED, nullptr);
+        FinishEmf(et, eht);
+    }
+    const Pixels world = Load(dir + "/after.emf", kInk);
+    EXPECT_GT(world.size(), 700u);
+    EXPECT_EQ(Load(dir + "/before.emf", kInk), world);
+}
