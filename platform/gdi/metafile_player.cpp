@@ -354,12 +354,15 @@ HFONT MetafilePlayer::MakeFont(LOGFONT font)
     return handle;
 }
 
+// A height or width of less than a pixel is one pixel: 0 would ask for
+// the default size.
 LOGFONT MetafilePlayer::DeviceFont(LOGFONT font) const
 {
-    const double height = ScaleLength(std::fabs(double(font.lfHeight)));
-    const double width = ScaleLength(std::fabs(double(font.lfWidth)));
-    font.lfHeight = (font.lfHeight < 0 ? -1 : 1) * std::clamp(ToInt(height), 0, 2000);
-    font.lfWidth = std::clamp(ToInt(width), 0, 2000);
+    auto pixels = [this](LONG logical) {
+        return logical ? std::clamp(ToInt(ScaleLength(std::fabs(double(logical)))), 1, 2000) : 0;
+    };
+    font.lfHeight = (font.lfHeight < 0 ? -1 : 1) * pixels(font.lfHeight);
+    font.lfWidth = pixels(font.lfWidth);
     return font;
 }
 

@@ -289,7 +289,8 @@ TEST(WmfText, AdvancedTextStretchesWithTheWorld)
 
 // A font is sized by the transform current when it is drawn with, not
 // when it was made: made before the mapping or world changes, it draws as
-// a font made after.
+// a font made after. A font of less than a pixel draws at one pixel, not
+// at the default size.
 TEST(WmfText, FontIsSizedWhenItIsDrawn)
 {
     const std::string dir = ScratchDir("wmf");
@@ -324,4 +325,10 @@ TEST(WmfText, FontIsSizedWhenItIsDrawn)
     const Pixels world = Load(dir + "/after.emf", kInk);
     EXPECT_GT(world.size(), 700u);
     EXPECT_EQ(Load(dir + "/before.emf", kInk), world);
+
+    WmfCanvas tiny(dir + "/tiny.wmf", 300, 120);
+    tiny.Add(U_WMRSETTEXTCOLOR_set(U_RGB(kInk.r, kInk.g, kInk.b)));
+    tiny.SelectFont(-3, 0, 0, 400, 0, "Arial");
+    tiny.Add(U_WMRTEXTOUT_set(U_POINT16{480, 800}, const_cast<char*>("Sized 7")));
+    EXPECT_LT(Load(tiny.Finish(), kInk).size(), 15u);
 }
