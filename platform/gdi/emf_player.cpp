@@ -11,7 +11,7 @@ namespace {
 enum : uint32_t {
     kHeader = 1, kPolyBezier = 2, kPolygon = 3, kPolyline = 4, kPolyBezierTo = 5,
     kPolylineTo = 6, kPolyPolyline = 7, kPolyPolygon = 8, kSetWindowExt = 9, kSetWindowOrg = 10,
-    kSetViewportExt = 11, kSetViewportOrg = 12, kEof = 14, kSetPixelV = 15, kSetMapMode = 17,
+    kSetViewportExt = 11, kSetViewportOrg = 12, kSetBrushOrg = 13, kEof = 14, kSetPixelV = 15, kSetMapMode = 17,
     kSetBkMode = 18, kSetPolyFillMode = 19, kSetRop2 = 20, kSetStretchBltMode = 21,
     kSetTextAlign = 22, kSetTextColor = 24, kSetBkColor = 25, kMoveTo = 27,
     kExcludeClipRect = 29, kIntersectClipRect = 30, kScaleViewportExt = 31,
@@ -24,7 +24,7 @@ enum : uint32_t {
     kBitBlt = 76, kStretchBlt = 77, kStretchDiBits = 81, kCreateFont = 82, kExtTextOutA = 83,
     kExtTextOutW = 84, kPolyBezier16 = 85, kPolygon16 = 86, kPolyline16 = 87,
     kPolyBezierTo16 = 88, kPolylineTo16 = 89, kPolyPolyline16 = 90, kPolyPolygon16 = 91,
-    kCreateDibPatternBrush = 94, kExtCreatePen = 95,
+    kCreateMonoBrush = 93, kCreateDibPatternBrush = 94, kExtCreatePen = 95,
 };
 
 const uint32_t kStockObject = 0x80000000;
@@ -122,6 +122,7 @@ bool EmfPlayer::PlayState(uint32_t type, const RecordReader& r)
     case kSetTextAlign: SetTextAlign(m_dc, r.U32(8)); return true;
     case kSetTextColor: SetTextColor(m_dc, r.U32(8) & 0xFFFFFF); return true;
     case kSetBkColor: SetBkColor(m_dc, r.U32(8) & 0xFFFFFF); return true;
+    case kSetBrushOrg: SetBrushOrgEx(m_dc, r.S32(8), r.S32(12), nullptr); return true;
     case kRealizePalette: RealizePalette(m_dc); return true;
     case kExcludeClipRect: ExcludeClip(r.S32(8), r.S32(12), r.S32(16), r.S32(20)); return true;
     case kIntersectClipRect: IntersectClip(r.S32(8), r.S32(12), r.S32(16), r.S32(20)); return true;
@@ -238,12 +239,18 @@ bool EmfPlayer::PlayObject(uint32_t type, const RecordReader& r)
         return true;
     case kCreateBrush:
         if (validSlot)
-            SetSlot(index, MakeBrush(r.U32(12), r.U32(16)));
+            SetSlot(index, MakeBrush(r.U32(12), r.U32(16), r.U32(20)));
         return true;
-    case kCreateDibPatternBrush:
+    case kCreateMonoBrush:
+    case kCreateDibPatternBrush: {
+        // A DIB pattern's colours are its own, in a table of colours.
+        const bool monochrome = type == kCreateMonoBrush;
         if (validSlot)
-            SetSlot(index, MakeBrush(BS_SOLID, RGB(128, 128, 128)));
+            SetSlot(index, monochrome || r.U32(12) == DIB_RGB_COLORS
+                               ? MakeDibBrush(r, r.U32(16), r.U32(20), r.U32(24), r.U32(28), monochrome)
+                               : nullptr);
         return true;
+    }
     case kCreateFont: {
         if (!validSlot || !r.Has(12, 92))
             return true;

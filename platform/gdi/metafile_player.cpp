@@ -7,6 +7,8 @@
 #include "gdi/clip_segment.h"
 #include "gdi/font.h"
 #include "gdi/objects.h"
+#include "gdi/pattern.h"
+#include "gdi/pixels.h"
 
 namespace gdi {
 
@@ -80,6 +82,10 @@ const double kGlyphPixel = 0.3;      // a pixel of a glyph's cell
 const double kFontOpened = 0.2e6;    // a font first drawn with: its faces sized
 const double kRenderedPixel = 1;     // a pixel of a glyph's cell, each time it is rendered
 const double kDibPixel = 2.4;        // a pixel of a stretched bitmap
+const double kPatternPixel = 1;      // a 32-bit pixel copied from a brush's pattern
+const double kCombinedPatternPixel = 6;  // any other pixel a pattern paints
+const double kPatternConverted = 6;  // a pixel of a pattern's row, converted to the picture's
+const double kPatternMade = 4;       // a pixel of a pattern brush's bitmap, read and copied
 // A band or span of the clip, as it is copied and combined, and as every
 // later drawing tests against it.
 const double kClipPart = 128;
@@ -90,6 +96,67 @@ uint64_t Area(const RECT& r)
     if (r.right <= r.left || r.bottom <= r.top)
         return 0;
     return uint64_t(int64_t(r.right) - r.left) * uint64_t(int64_t(r.bottom) - r.top);
+}
+
+bool PatternedBrush(HDC dc)
+{
+    std::shared_ptr<Brush> brush = findBrush(GetCurrentObject(dc, OBJ_BRUSH));
+    return brush && brush->style != BS_SOLID && brush->style != BS_NULL;
+}
+
+// A DIB a record holds, checked against the record and copied out of it,
+// aligned: its header (with a colour table or masks) and its rows.
+struct RecordDib {
+    std::vector<uint8_t> header;  // a BITMAPINFOHEADER and room for 256 colours or 3 masks
+    size_t tableBytes = 0;        // the colours or masks that follow the header
+    std::vector<uint8_t> bits;
+    int width = 0;
+    int rows = 0;
+    int bpp = 0;
+    bool topDown = false;
+
+    // packed: the bits follow the header and its table.
+    bool Read(const RecordReader& record, size_t infoOffset, size_t infoBytes, bool packed, size_t bitsOffset,
+              size_t bitsBytes);
+};
+
+bool RecordDib::Read(const RecordReader& record, size_t infoOffset, size_t infoBytes, bool packed, size_t bitsOffset,
+                     size_t bitsBytes)
+{
+    if (!record.Has(infoOffset, infoBytes) || infoBytes < 40 || (!packed && !record.Has(bitsOffset, bitsBytes)))
+        return false;
+    RecordReader info(record.At(infoOffset), infoBytes);
+    uint32_t headerSize = info.U32(0);
+    int32_t w = info.S32(4), height = info.S32(8);
+    uint32_t depth = info.U16(14), compression = info.U32(16), used = info.U32(32);
+    bool knownDepth = depth == 1 || depth == 4 || depth == 8 || depth == 16 || depth == 24 || depth == 32;
+    bool masks = compression == 3 && (depth == 16 || depth == 32);
+    if (headerSize < 40 || headerSize > infoBytes || w <= 0 || w > 65536 || height == 0 || height < -65536 ||
+        height > 65536 || !knownDepth || (compression != 0 && !masks))
+        return false;
+    uint32_t colours = depth <= 8 ? (used ? used : 1u << depth) : 0;
+    size_t table = headerSize + (masks && headerSize == 40 ? 12 : 0) + size_t(colours) * 4;
+    if (colours > (depth <= 8 ? 1u << depth : 0u) || table > infoBytes)
+        return false;
+    if (packed) {
+        bitsOffset = infoOffset + table;
+        bitsBytes = infoBytes - table;
+    }
+    size_t stride = ((size_t(w) * depth + 31) / 32) * 4;
+    size_t count = size_t(std::abs(height));
+    if (stride * count > bitsBytes)
+        return false;
+    header.assign(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD) + 12, 0);
+    memcpy(header.data(), info.At(0), 40);
+    reinterpret_cast<BITMAPINFOHEADER*>(header.data())->biSize = 40;
+    tableBytes = table - headerSize;
+    memcpy(header.data() + 40, info.At(headerSize), tableBytes);
+    bits.assign(record.At(bitsOffset), record.At(bitsOffset) + stride * count);
+    width = w;
+    rows = int(count);
+    bpp = int(depth);
+    topDown = height < 0;
+    return true;
 }
 
 }  // namespace
@@ -333,12 +400,62 @@ HPEN MetafilePlayer::MakePen(int style, int width, COLORREF color)
     return pen;
 }
 
-// Hatched and pattern brushes fill in their colour: our device contexts
-// paint solid brushes only.
-HBRUSH MetafilePlayer::MakeBrush(UINT style, COLORREF color)
+// Brushes of other styles, which name no bitmap here, fill in their colour.
+HBRUSH MetafilePlayer::MakeBrush(UINT style, COLORREF color, UINT hatch)
 {
-    LOGBRUSH log = {style == BS_NULL ? UINT(BS_NULL) : UINT(BS_SOLID), color & 0xFFFFFF, 0};
+    const UINT made = style == BS_NULL || style == BS_HATCHED ? style : UINT(BS_SOLID);
+    LOGBRUSH log = {made, color & 0xFFFFFF, hatch};
     HBRUSH brush = CreateBrushIndirect(&log);
+    if (brush)
+        m_created.push_back(brush);
+    return brush;
+}
+
+HBRUSH MetafilePlayer::MakeDibBrush(const RecordReader& record, size_t infoOffset, size_t infoBytes,
+                                    size_t bitsOffset, size_t bitsBytes, bool monochrome)
+{
+    RecordDib dib;
+    if (!dib.Read(record, infoOffset, infoBytes, bitsOffset == kPackedBits, bitsOffset, bitsBytes) || dib.width > kMaxPatternSide ||
+        dib.rows > kMaxPatternSide || int64_t(dib.width) * dib.rows > kMaxPatternPixels ||
+        !Afford(kShape + double(dib.width) * dib.rows * kPatternMade))
+        return nullptr;
+    HBRUSH brush = nullptr;
+    if (monochrome) {
+        if (dib.bpp != 1)
+            return nullptr;
+        // The rows top first, as a device-dependent bitmap holds them.
+        const size_t rowBytes = (size_t(dib.width) + 15) / 16 * 2, stride = dib.bits.size() / size_t(dib.rows);
+        std::vector<uint8_t> rows(rowBytes * size_t(dib.rows));
+        for (int y = 0; y < dib.rows; y++)
+            memcpy(rows.data() + rowBytes * size_t(y), dib.bits.data() + stride * size_t(dib.topDown ? y : dib.rows - 1 - y),
+                   std::min(rowBytes, stride));
+        HBITMAP bitmap = CreateBitmap(dib.width, dib.rows, 1, 1, rows.data());
+        brush = CreatePatternBrush(bitmap);
+        DeleteObject(bitmap);
+    } else {
+        std::vector<uint8_t> packed(dib.header);
+        packed.resize(sizeof(BITMAPINFOHEADER) + dib.tableBytes);
+        packed.insert(packed.end(), dib.bits.begin(), dib.bits.end());
+        brush = CreateDIBPatternBrushPt(packed.data(), DIB_RGB_COLORS);
+    }
+    if (brush)
+        m_created.push_back(brush);
+    return brush;
+}
+
+HBRUSH MetafilePlayer::MakeBitmapBrush(const RecordReader& record, int width, int height, int planes, int bpp,
+                                       size_t offset)
+{
+    const bool knownDepth = bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
+    if (planes != 1 || !knownDepth || width <= 0 || height <= 0 || width > kMaxPatternSide ||
+        height > kMaxPatternSide || int64_t(width) * height > kMaxPatternPixels)
+        return nullptr;
+    const size_t stride = (size_t(width) * size_t(bpp) + 15) / 16 * 2;
+    if (!record.Has(offset, stride * size_t(height)) || !Afford(kShape + double(width) * height * kPatternMade))
+        return nullptr;
+    HBITMAP bitmap = CreateBitmap(width, height, 1, UINT(bpp), record.At(offset));
+    HBRUSH brush = CreatePatternBrush(bitmap);
+    DeleteObject(bitmap);
     if (brush)
         m_created.push_back(brush);
     return brush;
@@ -456,6 +573,31 @@ double MetafilePlayer::PaintRate() const
     return PixelRate(GetROP2(m_dc) == R2_COPYPEN, true);
 }
 
+// A pattern is read along each row; a hatch drawn transparent, another
+// raster operation or another depth combine it a pixel at a time.
+double MetafilePlayer::BrushRate(bool plainCopy, bool binary) const
+{
+    if (!PatternedBrush(m_dc))
+        return PixelRate(plainCopy, binary);
+    const bool gaps = findBrush(GetCurrentObject(m_dc, OBJ_BRUSH))->style == BS_HATCHED && GetBkMode(m_dc) == TRANSPARENT;
+    return plainCopy && !gaps && PixelRate(true, true) == kCopiedPixel ? kPatternPixel : kCombinedPatternPixel;
+}
+
+// A fill converts each row of a bitmap's pattern it reaches once.
+double MetafilePlayer::PatternCost(RECT box) const
+{
+    std::shared_ptr<Brush> brush = findBrush(GetCurrentObject(m_dc, OBJ_BRUSH));
+    if (!brush || !brush->pattern || !IntersectRect(&box, &box, &m_dest))
+        return 0;
+    const double rows = std::min<double>(double(int64_t(box.bottom) - box.top), brush->pattern->height);
+    return rows * brush->pattern->width * kPatternConverted;
+}
+
+double MetafilePlayer::BrushFillCost(RECT box) const
+{
+    return FillCost(box, BrushRate(GetROP2(m_dc) == R2_COPYPEN, true)) + PatternCost(box);
+}
+
 // Rows of the box that the picture shows: the rasteriser scans no others.
 double MetafilePlayer::RowCost(RECT box, double perRow) const
 {
@@ -523,7 +665,7 @@ double MetafilePlayer::FillCost(const std::vector<POINT>& outline) const
             crossings += double(int64_t(bottom) - top);
     }
     const RECT box = BoundingBox(outline);
-    return FillCost(box, PaintRate()) + RowCost(box, kShapeRow) + crossings * kCrossing;
+    return BrushFillCost(box) + RowCost(box, kShapeRow) + crossings * kCrossing;
 }
 
 // Rows of a region built from a whole outline, within the rasteriser's
@@ -604,7 +746,7 @@ void MetafilePlayer::DrawRectangle(int left, int top, int right, int bottom)
     }
     RECT r = ToDeviceRect(left, top, right, bottom);
     const std::vector<POINT> corners = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
-    if (Afford(kShape + FillCost(r, PaintRate()) + StrokeCost(corners, true)))
+    if (Afford(kShape + BrushFillCost(r) + StrokeCost(corners, true)))
         Rectangle(m_dc, r.left, r.top, r.right, r.bottom);
 }
 
@@ -627,7 +769,7 @@ void MetafilePlayer::DrawEllipse(int left, int top, int right, int bottom)
     const int width = PenWidth();
     const RECT outer = {r.left - width, r.top - width, r.right + width, r.bottom + width};
     const double rows = RowCost(outer, kShapeRow + (width ? kBorderRow : 0));
-    if (Afford(kShape + FillCost(outer, PaintRate()) + rows))
+    if (Afford(kShape + BrushFillCost(outer) + rows))
         Ellipse(m_dc, r.left, r.top, r.right, r.bottom);
 }
 
@@ -873,53 +1015,28 @@ void MetafilePlayer::DrawDib(int xDest, int yDest, int destWidth, int destHeight
                              size_t infoOffset, size_t infoBytes, size_t bitsOffset,
                              size_t bitsBytes, DWORD rop)
 {
-    bool packed = bitsOffset == kPackedBits;
-    if (!record.Has(infoOffset, infoBytes) || infoBytes < 40 ||
-        (!packed && !record.Has(bitsOffset, bitsBytes)))
+    RecordDib dib;
+    if (!dib.Read(record, infoOffset, infoBytes, bitsOffset == kPackedBits, bitsOffset, bitsBytes))
         return;
-    RecordReader info(record.At(infoOffset), infoBytes);
-    uint32_t headerSize = info.U32(0);
-    int32_t width = info.S32(4), height = info.S32(8);
-    uint32_t bpp = info.U16(14), compression = info.U32(16), used = info.U32(32);
-    bool knownDepth = bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
-    bool masks = compression == 3 && (bpp == 16 || bpp == 32);
-    if (headerSize < 40 || headerSize > infoBytes || width <= 0 || width > 65536 || height == 0 ||
-        height < -65536 || height > 65536 || !knownDepth || (compression != 0 && !masks))
-        return;
-    uint32_t colours = bpp <= 8 ? (used ? used : 1u << bpp) : 0;
-    size_t tableBytes = headerSize + (masks && headerSize == 40 ? 12 : 0) + size_t(colours) * 4;
-    if (colours > (bpp <= 8 ? 1u << bpp : 0u) || tableBytes > infoBytes)
-        return;
-    if (packed) {
-        bitsOffset = infoOffset + tableBytes;
-        bitsBytes = infoBytes - tableBytes;
-    }
-    size_t stride = ((size_t(width) * bpp + 31) / 32) * 4;
-    size_t rows = size_t(std::abs(height));
-    if (stride * rows > bitsBytes)
-        return;
-    // Our own aligned copies: the record holds them at any offset.
-    std::vector<uint8_t> header(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD) + 12, 0);
-    memcpy(header.data(), info.At(0), 40);
-    reinterpret_cast<BITMAPINFOHEADER*>(header.data())->biSize = 40;
-    memcpy(header.data() + 40, info.At(headerSize), tableBytes - headerSize);
-    std::vector<uint8_t> bits(record.At(bitsOffset), record.At(bitsOffset) + stride * rows);
+    const int width = dib.width, rows = dib.rows;
     xSrc = std::clamp(xSrc, 0, width);
-    ySrc = std::clamp(ySrc, 0, int(rows));
+    ySrc = std::clamp(ySrc, 0, rows);
     srcWidth = std::clamp(srcWidth, 0, width - xSrc);
-    srcHeight = std::clamp(srcHeight, 0, int(rows) - ySrc);
+    srcHeight = std::clamp(srcHeight, 0, rows - ySrc);
     POINT a = ToDevice(xDest, yDest);
     POINT b = ToDevice(double(xDest) + destWidth, double(yDest) + destHeight);
     const RECT box = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-    if (!Afford(kShape + FillCost(box, kDibPixel)))
+    const bool patterned = ropUsesPattern(rop) && PatternedBrush(m_dc);
+    const double pattern = patterned ? FillCost(box, kCombinedPatternPixel) + PatternCost(box) : 0;
+    if (!Afford(kShape + FillCost(box, kDibPixel) + pattern))
         return;
     StretchDIBits(m_dc, a.x, a.y, b.x - a.x, b.y - a.y, xSrc, ySrc, srcWidth, srcHeight,
-                  bits.data(), reinterpret_cast<BITMAPINFO*>(header.data()), DIB_RGB_COLORS, rop);
+                  dib.bits.data(), reinterpret_cast<BITMAPINFO*>(dib.header.data()), DIB_RGB_COLORS, rop);
 }
 
 void MetafilePlayer::PatternFill(const RECT& rect, DWORD rop)
 {
-    if (Afford(kShape + FillCost(rect, PixelRate(rop == PATCOPY, false))))
+    if (Afford(kShape + FillCost(rect, BrushRate(rop == PATCOPY, false)) + PatternCost(rect)))
         PatBlt(m_dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, rop);
 }
 

@@ -105,7 +105,15 @@ protected:
     HGDIOBJ Slot(size_t index) const;
     void DeleteSlot(size_t index);
     HPEN MakePen(int style, int width, COLORREF color);
-    HBRUSH MakeBrush(UINT style, COLORREF color);
+    HBRUSH MakeBrush(UINT style, COLORREF color, UINT hatch);
+    // A pattern brush of a DIB the record holds (bitsOffset kPackedBits:
+    // its bits follow its header and colour table). monochrome: its 0 and
+    // 1 bits paint in the DC's text and background colours, not its own.
+    HBRUSH MakeDibBrush(const RecordReader& record, size_t infoOffset, size_t infoBytes, size_t bitsOffset,
+                        size_t bitsBytes, bool monochrome);
+    // A pattern brush of a device-dependent bitmap whose rows, top first
+    // and each a whole number of 16-bit words, the record holds from offset.
+    HBRUSH MakeBitmapBrush(const RecordReader& record, int width, int height, int planes, int bpp, size_t offset);
     HFONT MakeFont(LOGFONT font);
     // The font sized in device pixels by the transform current now.
     LOGFONT DeviceFont(LOGFONT logical) const;
@@ -161,6 +169,14 @@ protected:
     // binary or a ternary raster operation.
     double PixelRate(bool plainCopy, bool binary) const;
     double PaintRate() const;
+    // The same for a pixel the selected brush fills, and the cost of the
+    // rows of its pattern a fill over the box converts to the picture's
+    // pixels.
+    double BrushRate(bool plainCopy, bool binary) const;
+    double PatternCost(RECT box) const;
+    // Filling the box with the selected brush through the binary raster
+    // operation.
+    double BrushFillCost(RECT box) const;
     int PenWidth(LOGPEN* logical = nullptr) const;
     static double RegionRows(RECT box);
     bool KeepsProportions(const double linear[4], const LOGFONT& deviceFont) const;

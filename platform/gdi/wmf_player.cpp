@@ -116,13 +116,27 @@ void WmfPlayer::AddObject(HGDIOBJ object)
     SetSlot(index, object ? object : GetStockObject(NULL_BRUSH));
 }
 
+// A brush of the BS_PATTERN style is one of a device-dependent bitmap made
+// from the DIB: a DIB of one bit a pixel makes a monochrome one.
+HBRUSH WmfPlayer::DibPatternBrush(const RecordReader& r)
+{
+    const size_t dib = 4;
+    const bool monochrome = r.U16(0) == BS_PATTERN && r.U16(dib + 14) == 1;
+    if (r.U16(0) != BS_PATTERN && r.U16(2) != DIB_RGB_COLORS)
+        return nullptr;
+    return MakeDibBrush(r, dib, r.Size() - std::min(r.Size(), dib), kPackedBits, 0, monochrome);
+}
+
 bool WmfPlayer::PlayObject(uint16_t function, const RecordReader& r)
 {
     switch (function) {
     case kCreatePenIndirect: AddObject(MakePen(r.U16(0), r.S16(2), r.U32(6))); return true;
-    case kCreateBrushIndirect: AddObject(MakeBrush(r.U16(0), r.U32(2))); return true;
+    case kCreateBrushIndirect: AddObject(MakeBrush(r.U16(0), r.U32(2), r.U16(6))); return true;
     case kCreatePatternBrush:
-    case kDibCreatePatternBrush: AddObject(MakeBrush(BS_SOLID, RGB(128, 128, 128))); return true;
+        // The old bitmap's header, a pointer and reserved bytes, then its rows.
+        AddObject(MakeBitmapBrush(r, r.S16(2), r.S16(4), r.U8(8), r.U8(9), 32));
+        return true;
+    case kDibCreatePatternBrush: AddObject(DibPatternBrush(r)); return true;
     case kCreateFontIndirect: {
         LOGFONT font{};
         font.lfHeight = r.S16(0);

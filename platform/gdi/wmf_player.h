@@ -23,6 +23,7 @@ private:
     bool PlayShape(uint16_t function, const RecordReader& r);
     bool PlayTextOrBitmap(uint16_t function, const RecordReader& r);
     void AddObject(HGDIOBJ object);
+    HBRUSH DibPatternBrush(const RecordReader& r);
     std::vector<PointD> Points(const RecordReader& r, size_t offset, size_t count) const;
 };
 
