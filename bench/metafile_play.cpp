@@ -10,7 +10,8 @@
 // polylines, fills and text under clips of many parts, polygons, stretched
 // bitmaps, paths, a new font for each text, large glyphs more than the
 // font cache holds drawn in turn, small and large text at thousands of
-// angles, text turned by the world transform) repeated until their count nears
+// angles, text turned by the world transform, hatched and bitmap pattern
+// fills) repeated until their count nears
 // the budget, on a small picture, a page, a picture larger than the cache and
 // the largest picture; time_over_modelled is the playback's processor time
 // over its count. KindFarOverBudget: the same four times over, refused.
@@ -303,7 +304,8 @@ enum Kind {
     kLargeText, kSmallText, kSteepLines, kShallowLines, kDiagonalLines, kDottedLines, kXorLines,
     kZigzagPolyline, kWidePenLines, kFillsUnderHoles, kPolygonsCrossingRows, kStretchedBitmap,
     kWidePaths, kPageFills, kXorFills, kEllipses, kFillsUnderColumns, kTextUnderHoles, kLinesUnderHoles, kLinesUnderFewHoles, kFontPerText,
-    kGlyphsBeyondCache, kTextAtEveryAngle, kLargeTextAtEveryAngle, kTextTurnedByTheWorld, kKinds
+    kGlyphsBeyondCache, kTextAtEveryAngle, kLargeTextAtEveryAngle, kTextTurnedByTheWorld,
+    kHatchedFills, kPatternFills, kKinds
 };
 
 const int kSides[][2] = {{300, 200}, {1200, 900}, {2000, 1500}, {4000, 4000}};
@@ -316,9 +318,25 @@ void SelectPen(EmfBuilder& b, uint32_t style, int32_t width, uint32_t colour)
     b.Record(37, {kPenSlot});
 }
 
-void SelectBrush(EmfBuilder& b, uint32_t colour)
+void SelectBrush(EmfBuilder& b, uint32_t colour, uint32_t style = 0, uint32_t hatch = 0)
 {
-    b.Record(39, {kBrushSlot, 0, int32_t(colour), 0});
+    b.Record(39, {kBrushSlot, int32_t(style), int32_t(colour), int32_t(hatch)});
+    b.Record(37, {kBrushSlot});
+}
+
+// A pattern brush of a 61 x 47 DIB of 24-bit colours: a cell whose sides
+// divide into no row or column of the picture.
+void SelectDibPatternBrush(EmfBuilder& b)
+{
+    const int32_t width = 61, height = 47, stride = (width * 3 + 3) / 4 * 4;
+    std::vector<uint8_t> bits(size_t(stride) * height);
+    for (size_t i = 0; i < bits.size(); i++)
+        bits[i] = uint8_t(i * 37 + i / 7);
+    std::vector<int32_t> record = {kBrushSlot, 0, 32, 40, 72, stride * height, 40, width, height, 1 | 24 << 16, 0,
+                                   stride * height, 0, 0, 0, 0};
+    for (size_t i = 0; i < bits.size(); i += 4)
+        record.push_back(int32_t(bits[i] | bits[i + 1] << 8 | bits[i + 2] << 16 | uint32_t(bits[i + 3]) << 24));
+    b.Record(94, record);
     b.Record(37, {kBrushSlot});
 }
 
@@ -422,6 +440,12 @@ void Prepare(EmfBuilder& b, int kind, int w, int h)
     if (kind == kPolygonsCrossingRows || kind == kPageFills || kind == kXorFills || kind == kEllipses ||
         kind == kFillsUnderColumns)
         SelectBrush(b, 0x3060C0);
+    if (kind == kHatchedFills) {
+        b.Record(18, {1});                // transparent: the gaps keep what is under them
+        SelectBrush(b, 0x2080C0, 2, 5);  // hatched, diagonal cross
+    }
+    if (kind == kPatternFills)
+        SelectDibPatternBrush(b);
 }
 
 // The i-th record (or small group of records) of a kind.
@@ -455,6 +479,11 @@ void DrawOne(EmfBuilder& b, int kind, int i, int w, int h)
     case kFillsUnderColumns:
     case kPageFills:
     case kXorFills: b.Record(43, {-5, -5, w + 5, h + 5}); break;  // rectangle
+    case kHatchedFills:
+    case kPatternFills:
+        // Page-wide rectangles and ellipses, the pattern on the device.
+        b.Record(i % 2 ? 42 : 43, {-(i % 7), -(i % 5), w + 5, h + 5});
+        break;
     case kPolygonsCrossingRows: {
         std::vector<int16_t> points;
         for (int k = 0; k < 200; k++) {
