@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "gdi/face_resolver.h"
+
 namespace gdi {
 
 namespace {
@@ -33,6 +35,19 @@ FontCacheModel::Work FontCacheModel::Draw(uint64_t font, const std::u32string& t
                 work.renderedPixels += double(cell);
             m_held.touch(whole);
         }
+    }
+    return work;
+}
+
+FontCacheModel::Work FontCacheModel::Draw(const LOGFONT& log, const std::u32string& text, uint64_t cell, long height,
+                                          const GlyphTransform& turn)
+{
+    Work work = Draw(fontKeyOf(log), text, cell, height, turn);
+    const std::string name = FaceResolver::nameKeyOf(log);
+    if (!m_names.touch(name)) {
+        work.namesResolved++;
+        m_names.add(name, 1);
+        m_names.trim([this] { return m_names.size() > kFaceNamesHeld; }, [](const std::string&) { return true; });
     }
     return work;
 }

@@ -16,6 +16,7 @@ class FontCacheModel {
 public:
     struct Work {
         int fontsOpened = 0;
+        int namesResolved = 0;      // face names looked up in the font configuration
         double renderedPixels = 0;  // the cells of the glyphs rendered
     };
 
@@ -23,6 +24,10 @@ public:
     // given area and height, each glyph looked up as drawing does: once to
     // measure, once to paint.
     Work Draw(uint64_t font, const std::u32string& text, uint64_t cell, long height, const GlyphTransform& turn = {});
+    // The same in the font a LOGFONT makes, its face name resolved the first
+    // time and again each time the drawing's own names would have made the
+    // resolver drop it.
+    Work Draw(const LOGFONT& log, const std::u32string& text, uint64_t cell, long height, const GlyphTransform& turn);
 
 private:
     struct Use {
@@ -40,6 +45,7 @@ private:
     bool Touch(const Use& use, size_t bytes);
 
     LeastRecentlyUsed<Use, UseHash> m_held;
+    LeastRecentlyUsed<std::string> m_names;
 };
 
 }  // namespace gdi

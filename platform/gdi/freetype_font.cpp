@@ -4,9 +4,7 @@
 #include FT_SIZES_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
-#include <fontconfig/fontconfig.h>
 #include <malloc.h>
-#include <strings.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,67 +12,11 @@
 #include <cstring>
 #include <map>
 
+#include "gdi/face_resolver.h"
+
 namespace gdi {
 
-struct FaceFiles {
-    const char* regular;
-    const char* bold;
-    const char* italic;
-    const char* boldItalic;
-};
-
 namespace {
-
-const FaceFiles kSans = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf"};
-const FaceFiles kArial = {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf", "LiberationSans-Italic.ttf",
-                          "LiberationSans-BoldItalic.ttf"};
-const FaceFiles kMono = {"LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf", "LiberationMono-Italic.ttf",
-                         "LiberationMono-BoldItalic.ttf"};
-const FaceFiles kCjk = {"wqy-microhei.ttc", "wqy-microhei.ttc", "wqy-microhei.ttc", "wqy-microhei.ttc"};
-
-const FaceFiles& facesFor(const char* name)
-{
-    static const struct {
-        const char* face;
-        const FaceFiles* files;
-    } map[] = {{"Arial", &kArial},     {"Helvetica", &kArial},   {"Arial Narrow", &kArial},
-               {"Courier", &kMono},    {"Courier New", &kMono},  {"宋体", &kCjk},
-               {"新宋体", &kCjk},      {"SimSun", &kCjk},        {"NSimSun", &kCjk},
-               {"黑体", &kCjk},        {"SimHei", &kCjk},        {"微软雅黑", &kCjk},
-               {"Microsoft YaHei", &kCjk}};
-    for (const auto& m : map)
-        if (strcasecmp(name, m.face) == 0)
-            return *m.files;
-    return kSans;  // "Tahoma", "MS Sans Serif" and every other face
-}
-
-// Installed font files by file name, found through fontconfig.
-std::string pathOf(const std::string& fileName)
-{
-    static std::map<std::string, std::string>* files = [] {
-        auto* m = new std::map<std::string, std::string>;
-        FcConfig* config = FcInitLoadConfigAndFonts();
-        FcPattern* pattern = FcPatternCreate();
-        FcObjectSet* set = FcObjectSetBuild(FC_FILE, nullptr);
-        FcFontSet* fonts = FcFontList(config, pattern, set);
-        for (int i = 0; fonts && i < fonts->nfont; ++i) {
-            FcChar8* file = nullptr;
-            if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
-                continue;
-            std::string path = reinterpret_cast<const char*>(file);
-            std::string base = path.substr(path.find_last_of('/') + 1);
-            m->emplace(base, path);
-        }
-        if (fonts)
-            FcFontSetDestroy(fonts);
-        FcObjectSetDestroy(set);
-        FcPatternDestroy(pattern);
-        FcConfigDestroy(config);
-        return m;
-    }();
-    auto it = files->find(fileName);
-    return it == files->end() ? std::string() : it->second;
-}
 
 // FreeType's allocations, counted so that the font cache can hold them
 // within its bound.
@@ -142,8 +84,8 @@ const char* fileNameFor(const FaceFiles& f, bool bold, bool italic)
 FreeTypeFont::FreeTypeFont(const LOGFONT& log) : log_(log)
 {
     bool bold = wantsBold(log), italic = log.lfItalic != 0;
-    const FaceFiles& primary = facesFor(log.lfFaceName);
-    for (const FaceFiles* files : {&primary, &kCjk, &kSans})
+    const FaceFiles& primary = FaceResolver::face(FaceResolver::shared().faceOf(log));
+    for (const FaceFiles* files : {&primary, &FaceResolver::cjkFace(), &FaceResolver::defaultFace()})
         addFace(*files, bold, italic);
     computeMetrics();
 }
@@ -159,10 +101,10 @@ size_t FreeTypeFont::libraryBytes() { return freeTypeBytes; }
 
 void FreeTypeFont::addFace(const FaceFiles& files, bool bold, bool italic)
 {
-    std::string path = pathOf(fileNameFor(files, bold, italic));
+    std::string path = FaceResolver::pathOf(fileNameFor(files, bold, italic));
     bool exact = !path.empty();
     if (!exact)
-        path = pathOf(files.regular);
+        path = FaceResolver::pathOf(files.regular);
     if (path.empty() || !library())
         return;
     Sized s;
@@ -310,15 +252,15 @@ FreeTypeFont::Rendered FreeTypeFont::renderFrom(Sized& s, FT_UInt index, const G
 
 uint64_t fontKeyOf(const LOGFONT& log)
 {
-    const FaceFiles* families[] = {&kSans, &kArial, &kMono, &kCjk};
-    const uint64_t family = static_cast<uint64_t>(std::find(families, families + 4, &facesFor(log.lfFaceName)) - families);
-    return family | uint64_t(wantsBold(log)) << 2 | uint64_t(log.lfItalic != 0) << 3 | uint64_t(widthOf(log)) << 4 |
+    const uint64_t face = static_cast<uint64_t>(FaceResolver::shared().faceOf(log));
+    return face | uint64_t(wantsBold(log)) << 4 | uint64_t(log.lfItalic != 0) << 5 | uint64_t(widthOf(log)) << 6 |
            uint64_t(static_cast<uint32_t>(log.lfHeight)) << 32;
 }
 
 std::string fontFileFor(const LOGFONT& log)
 {
-    return pathOf(fileNameFor(facesFor(log.lfFaceName), wantsBold(log), log.lfItalic != 0));
+    const FaceFiles& files = FaceResolver::face(FaceResolver::shared().faceOf(log));
+    return FaceResolver::pathOf(fileNameFor(files, wantsBold(log), log.lfItalic != 0));
 }
 
 }  // namespace gdi

@@ -80,6 +80,7 @@ const double kPenPoint = 100;        // a vertex of a wide pen, per pixel of its
 const double kGlyph = 700;           // a glyph: looked up, measured, its runs painted
 const double kGlyphPixel = 0.3;      // a pixel of a glyph's cell
 const double kFontOpened = 0.2e6;    // a font first drawn with: its faces sized
+const double kNameResolved = 0.15e6;  // a face name first drawn with: looked up in the font configuration
 const double kRenderedPixel = 1;     // a pixel of a glyph's cell, each time it is rendered
 const double kDibPixel = 2.4;        // a pixel of a stretched bitmap
 const double kPatternPixel = 1;      // a 32-bit pixel copied from a brush's pattern
@@ -1006,8 +1007,8 @@ double MetafilePlayer::TurnedAreasCost(const TextFrame& frame, POINT p, double l
 double MetafilePlayer::RenderCost(const LOGFONT& font, const std::u32string& chars, const GlyphTransform& turn,
                                   uint64_t cell, long height)
 {
-    const FontCacheModel::Work work = m_fontCache.Draw(fontKeyOf(font), chars, cell, height, turn);
-    return work.fontsOpened * kFontOpened + work.renderedPixels * kRenderedPixel;
+    const FontCacheModel::Work work = m_fontCache.Draw(font, chars, cell, height, turn);
+    return work.fontsOpened * kFontOpened + work.namesResolved * kNameResolved + work.renderedPixels * kRenderedPixel;
 }
 
 void MetafilePlayer::DrawDib(int xDest, int yDest, int destWidth, int destHeight, int xSrc,

@@ -1,0 +1,203 @@
+#include "gdi/face_resolver.h"
+
+#include <strings.h>
+
+#include <cctype>
+#include <cstring>
+#include <map>
+
+namespace gdi {
+
+namespace {
+
+// By the index the font key holds: the first four as they always were.
+const FaceFiles kFaces[] = {
+    {"DejaVu Sans", "dejavu/DejaVuSans.ttf", "dejavu/DejaVuSans-Bold.ttf", "dejavu/DejaVuSans-Oblique.ttf",
+     "dejavu/DejaVuSans-BoldOblique.ttf"},
+    {"Liberation Sans", "liberation2/LiberationSans-Regular.ttf", "liberation2/LiberationSans-Bold.ttf",
+     "liberation2/LiberationSans-Italic.ttf", "liberation2/LiberationSans-BoldItalic.ttf"},
+    {"Liberation Mono", "liberation2/LiberationMono-Regular.ttf", "liberation2/LiberationMono-Bold.ttf",
+     "liberation2/LiberationMono-Italic.ttf", "liberation2/LiberationMono-BoldItalic.ttf"},
+    {"WenQuanYi Micro Hei", "wqy/wqy-microhei.ttc", "wqy/wqy-microhei.ttc", "wqy/wqy-microhei.ttc",
+     "wqy/wqy-microhei.ttc"},
+    {"Liberation Serif", "liberation2/LiberationSerif-Regular.ttf", "liberation2/LiberationSerif-Bold.ttf",
+     "liberation2/LiberationSerif-Italic.ttf", "liberation2/LiberationSerif-BoldItalic.ttf"},
+    {"Carlito", "crosextra/Carlito-Regular.ttf", "crosextra/Carlito-Bold.ttf", "crosextra/Carlito-Italic.ttf",
+     "crosextra/Carlito-BoldItalic.ttf"},
+    {"Caladea", "crosextra/Caladea-Regular.ttf", "crosextra/Caladea-Bold.ttf", "crosextra/Caladea-Italic.ttf",
+     "crosextra/Caladea-BoldItalic.ttf"},
+    {"DejaVu Serif", "dejavu/DejaVuSerif.ttf", "dejavu/DejaVuSerif-Bold.ttf", "dejavu/DejaVuSerif-Italic.ttf",
+     "dejavu/DejaVuSerif-BoldItalic.ttf"},
+    {"DejaVu Sans Mono", "dejavu/DejaVuSansMono.ttf", "dejavu/DejaVuSansMono-Bold.ttf",
+     "dejavu/DejaVuSansMono-Oblique.ttf", "dejavu/DejaVuSansMono-BoldOblique.ttf"},
+};
+const int kFaceCount = int(sizeof kFaces / sizeof kFaces[0]);
+const int kDejaVuSans = 0, kLiberationSans = 1, kCjk = 3;
+
+// Names that keep the faces they always had: the Chinese ones, which the
+// configuration files under Latin families, and Arial Narrow, whose own
+// twin we do not install.
+const struct {
+    const char* name;
+    int face;
+} kKeptNames[] = {{"Arial Narrow", kLiberationSans}, {"宋体", kCjk},  {"新宋体", kCjk}, {"SimSun", kCjk},
+                  {"NSimSun", kCjk},                 {"黑体", kCjk},  {"SimHei", kCjk}, {"微软雅黑", kCjk},
+                  {"Microsoft YaHei", kCjk}};
+
+// The configuration's generic family for the class a LOGFONT's
+// pitch-and-family gives, or null. Under an East Asian character set GDI
+// maps an unknown name by its character set, not its class: such fonts
+// draw as they always have, without a class.
+const char* genericOf(const LOGFONT& log)
+{
+    const BYTE shiftJis = 128, hangul = 129, johab = 130, big5 = 136;
+    for (BYTE charset : {shiftJis, hangul, johab, BYTE(GB2312_CHARSET), big5})
+        if (log.lfCharSet == charset)
+            return nullptr;
+    switch (log.lfPitchAndFamily & 0xF0) {
+    case FF_ROMAN: return "serif";
+    case FF_SWISS: return "sans-serif";
+    case FF_MODERN: return "monospace";
+    default: return nullptr;
+    }
+}
+
+std::string nameOf(const LOGFONT& log) { return std::string(log.lfFaceName, strnlen(log.lfFaceName, LF_FACESIZE)); }
+
+const char* const kUnknownName = "\x01";
+
+// As fontconfig matches a family: ignoring case and blanks.
+bool sameFamily(const std::string& a, const char* b)
+{
+    size_t i = 0;
+    for (char c : a) {
+        if (c == ' ')
+            continue;
+        while (b[i] == ' ')
+            ++i;
+        if (!b[i] || std::tolower(static_cast<unsigned char>(c)) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+        ++i;
+    }
+    while (b[i] == ' ')
+        ++i;
+    return !b[i];
+}
+
+}  // namespace
+
+FaceResolver& FaceResolver::shared()
+{
+    static auto* resolver = new FaceResolver;
+    return *resolver;
+}
+
+const FaceFiles& FaceResolver::face(int index) { return kFaces[index >= 0 && index < kFaceCount ? index : 0]; }
+
+const FaceFiles& FaceResolver::defaultFace() { return kFaces[kDejaVuSans]; }
+
+const FaceFiles& FaceResolver::cjkFace() { return kFaces[kCjk]; }
+
+// Installed font files by their folder and file name, found through
+// fontconfig.
+std::string FaceResolver::pathOf(const char* file)
+{
+    static std::map<std::string, std::string>* files = [] {
+        auto* m = new std::map<std::string, std::string>;
+        FcConfig* config = FcInitLoadConfigAndFonts();
+        FcPattern* pattern = FcPatternCreate();
+        FcObjectSet* set = FcObjectSetBuild(FC_FILE, nullptr);
+        FcFontSet* fonts = FcFontList(config, pattern, set);
+        for (int i = 0; fonts && i < fonts->nfont; ++i) {
+            FcChar8* name = nullptr;
+            if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &name) != FcResultMatch)
+                continue;
+            const std::string path = reinterpret_cast<const char*>(name);
+            const size_t base = path.find_last_of('/');
+            const size_t folder = base == std::string::npos || base == 0 ? 0 : path.find_last_of('/', base - 1) + 1;
+            m->emplace(path.substr(folder), path);
+        }
+        if (fonts)
+            FcFontSetDestroy(fonts);
+        FcObjectSetDestroy(set);
+        FcPatternDestroy(pattern);
+        FcConfigDestroy(config);
+        return m;
+    }();
+    auto it = files->find(file);
+    return it == files->end() ? std::string() : it->second;
+}
+
+std::string FaceResolver::nameKeyOf(const LOGFONT& log)
+{
+    const char* generic = genericOf(log);
+    return nameOf(log) + '\0' + (generic ? generic : "");
+}
+
+// The configuration's rules alone: the fonts it lists play no part.
+FaceResolver::FaceResolver() : config_(FcInitLoadConfig())
+{
+    if (!config_)
+        return;
+    unknownTail_ = familiesFor(kUnknownName);
+    if (!unknownTail_.empty())
+        unknownTail_.erase(unknownTail_.begin());
+}
+
+int FaceResolver::faceOf(const LOGFONT& log)
+{
+    const std::string key = nameKeyOf(log);
+    std::lock_guard<std::mutex> guard(lock_);
+    if (order_.touch(key))
+        return resolved_.at(key);
+    const int face = resolve(nameOf(log), genericOf(log));
+    resolved_.emplace(key, face);
+    order_.add(key, 1);
+    order_.trim([this] { return order_.size() > kFaceNamesHeld; },
+                [this](const std::string& dropped) { return resolved_.erase(dropped) > 0; });
+    return face;
+}
+
+int FaceResolver::resolve(const std::string& name, const char* generic) const
+{
+    for (const auto& kept : kKeptNames)
+        if (strcasecmp(name.c_str(), kept.name) == 0)
+            return kept.face;
+    if (!config_)
+        return kDejaVuSans;
+    std::vector<std::string> families = familiesFor(name);
+    const bool unknown =
+        generic && !families.empty() && std::vector<std::string>(families.begin() + 1, families.end()) == unknownTail_;
+    if (unknown)
+        families = familiesFor(generic);
+    const int face = firstInstalled(families);
+    return face < 0 ? kDejaVuSans : face;
+}
+
+// The families the configuration puts in the name's place, most preferred
+// first, the name itself among them.
+std::vector<std::string> FaceResolver::familiesFor(const std::string& name) const
+{
+    std::vector<std::string> families;
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern)
+        return families;
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    FcConfigSubstitute(config_, pattern, FcMatchPattern);
+    FcChar8* family = nullptr;
+    for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &family) == FcResultMatch; ++i)
+        families.emplace_back(reinterpret_cast<const char*>(family));
+    FcPatternDestroy(pattern);
+    return families;
+}
+
+int FaceResolver::firstInstalled(const std::vector<std::string>& families) const
+{
+    for (const std::string& family : families)
+        for (int i = 0; i < kFaceCount; ++i)
+            if (sameFamily(family, kFaces[i].family) && !pathOf(kFaces[i].regular).empty())
+                return i;
+    return -1;
+}
+
+}  // namespace gdi

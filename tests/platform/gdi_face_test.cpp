@@ -1,0 +1,101 @@
+// Face names resolved as the font configuration resolves them, among the
+// faces we install.
+#include <cstring>
+#include <string>
+
+#include "gdi/font.h"
+#include "gdi/font_cache_model.h"
+#include "gdi_canvas.h"
+
+namespace {
+
+LOGFONT faceFont(const char* face, BYTE pitchAndFamily, int weight = FW_NORMAL, BYTE italic = 0,
+                 BYTE charset = ANSI_CHARSET)
+{
+    LOGFONT lf{};
+    lf.lfHeight = -100;
+    lf.lfWeight = weight;
+    lf.lfItalic = italic;
+    lf.lfCharSet = charset;
+    lf.lfPitchAndFamily = pitchAndFamily;
+    std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    return lf;
+}
+
+std::string fileOf(const LOGFONT& lf)
+{
+    const std::string path = gdi::fontFileFor(lf);
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+SIZE extentOf(const LOGFONT& lf, const char* text)
+{
+    Canvas c(4, 4);
+    HFONT font = CreateFontIndirect(&lf);
+    SelectObject(c.dc, font);
+    SIZE size{};
+    GetTextExtentPoint32(c.dc, text, int(std::strlen(text)), &size);
+    SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+    return size;
+}
+
+}  // namespace
+
+// Metric-compatible twins first, then the class the configuration files a
+// name under, then, for a name it does not know, the class of the
+// pitch-and-family; the Chinese faces and Arial Narrow as they were.
+TEST(GdiFace, NamesResolveAsTheFontConfigurationResolvesThem)
+{
+    const struct {
+        LOGFONT font;
+        const char* file;
+    } cases[] = {
+        {faceFont("Times New Roman", FF_ROMAN), "LiberationSerif-Regular.ttf"},
+        {faceFont("times new roman", FF_DONTCARE, FW_BOLD), "LiberationSerif-Bold.ttf"},
+        {faceFont("Helvetica", FF_SWISS, FW_NORMAL, 1), "LiberationSans-Italic.ttf"},
+        {faceFont("Courier", FF_MODERN, FW_BOLD), "LiberationMono-Bold.ttf"},
+        {faceFont("Calibri", FF_SWISS, FW_NORMAL, 1), "Carlito-Italic.ttf"},
+        {faceFont("Cambria", FF_ROMAN, FW_BOLD, 1), "Caladea-BoldItalic.ttf"},
+        {faceFont("Georgia", FF_SWISS), "DejaVuSerif.ttf"},
+        {faceFont("Consolas", FF_DONTCARE), "DejaVuSansMono.ttf"},
+        {faceFont("Unknown Face", FF_ROMAN), "DejaVuSerif.ttf"},
+        {faceFont("Unknown Face", FF_MODERN, FW_BOLD), "DejaVuSansMono-Bold.ttf"},
+        {faceFont("Unknown Face", FF_SWISS), "DejaVuSans.ttf"},
+        {faceFont("Unknown Face", FF_ROMAN, FW_NORMAL, 0, GB2312_CHARSET), "DejaVuSans.ttf"},
+        {faceFont("MS Sans Serif", FF_SWISS), "DejaVuSans.ttf"},
+        {faceFont("宋体", FF_ROMAN), "wqy-microhei.ttc"},
+        {faceFont("Arial Narrow", FF_SWISS), "LiberationSans-Regular.ttf"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fileOf(c.font), c.file) << c.font.lfFaceName << " " << int(c.font.lfPitchAndFamily);
+}
+
+// Text in a face measures as its twin: "Times" in Times New Roman at 100
+// pixels an em is the sum of Times' advances, 611 + 278 + 778 + 444 + 389
+// thousandths of an em. Fonts of names that resolve alike share one
+// instance, and the count opens it once, resolving each name once.
+TEST(GdiFace, FacesMeasureAsTheirTwinsAndShareTheirInstance)
+{
+    const LOGFONT times = faceFont("Times New Roman", FF_ROMAN), calibri = faceFont("Calibri", FF_SWISS);
+    EXPECT_EQ(extentOf(times, "Times").cx, 250);
+    EXPECT_EQ(extentOf(calibri, "Calibri chart").cx, extentOf(faceFont("Carlito", 0), "Calibri chart").cx);
+    EXPECT_LT(extentOf(calibri, "Calibri chart").cx, extentOf(faceFont("Unknown", 0), "Calibri chart").cx * 9 / 10);
+
+    const LOGFONT unknown = faceFont("Unknown One", FF_DONTCARE), other = faceFont("Unknown Two", FF_SWISS);
+    EXPECT_EQ(gdi::fontFor(unknown), gdi::fontFor(other));
+    EXPECT_EQ(gdi::fontFor(times), gdi::fontFor(faceFont("Liberation Serif", FF_DONTCARE)));
+    EXPECT_NE(gdi::fontFor(times), gdi::fontFor(unknown));
+    EXPECT_NE(gdi::fontFor(faceFont("Unknown One", FF_ROMAN)), gdi::fontFor(unknown));
+
+    gdi::FontCacheModel model;
+    gdi::FontCacheModel::Work work = model.Draw(unknown, U"ab", 100, 10, {});
+    EXPECT_EQ(work.fontsOpened, 1);
+    EXPECT_EQ(work.namesResolved, 1);
+    work = model.Draw(other, U"ab", 100, 10, {});
+    EXPECT_EQ(work.fontsOpened, 0);
+    EXPECT_EQ(work.namesResolved, 1);
+    work = model.Draw(unknown, U"ab", 100, 10, {});
+    EXPECT_EQ(work.fontsOpened + work.namesResolved, 0);
+    EXPECT_EQ(model.Draw(times, U"ab", 100, 10, {}).fontsOpened, 1);
+}
