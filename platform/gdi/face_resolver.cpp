@@ -168,8 +168,12 @@ int FaceResolver::resolve(const std::string& name, const char* generic) const
     std::vector<std::string> families = familiesFor(name);
     const bool unknown =
         generic && !families.empty() && std::vector<std::string>(families.begin() + 1, families.end()) == unknownTail_;
-    if (unknown)
-        families = familiesFor(generic);
+    if (unknown) {
+        // The name may still be a face we install: it comes first.
+        families.resize(1);
+        const std::vector<std::string> classFamilies = familiesFor(generic);
+        families.insert(families.end(), classFamilies.begin(), classFamilies.end());
+    }
     const int face = firstInstalled(families);
     return face < 0 ? kDejaVuSans : face;
 }
