@@ -11,7 +11,7 @@
 // bitmaps, paths, a new font for each text, large glyphs more than the
 // font cache holds drawn in turn, small and large text at thousands of
 // angles, text turned by the world transform, hatched and bitmap pattern
-// fills) repeated until their count nears
+// fills, a new face name for each text) repeated until their count nears
 // the budget, on a small picture, a page, a picture larger than the cache and
 // the largest picture; time_over_modelled is the playback's processor time
 // over its count. KindFarOverBudget: the same four times over, refused.
@@ -305,7 +305,7 @@ enum Kind {
     kZigzagPolyline, kWidePenLines, kFillsUnderHoles, kPolygonsCrossingRows, kStretchedBitmap,
     kWidePaths, kPageFills, kXorFills, kEllipses, kFillsUnderColumns, kTextUnderHoles, kLinesUnderHoles, kLinesUnderFewHoles, kFontPerText,
     kGlyphsBeyondCache, kTextAtEveryAngle, kLargeTextAtEveryAngle, kTextTurnedByTheWorld,
-    kHatchedFills, kPatternFills, kKinds
+    kHatchedFills, kPatternFills, kFaceNamePerText, kKinds
 };
 
 const int kSides[][2] = {{300, 200}, {1200, 900}, {2000, 1500}, {4000, 4000}};
@@ -341,9 +341,9 @@ void SelectDibPatternBrush(EmfBuilder& b)
 }
 
 void SelectFont(EmfBuilder& b, int32_t height, int32_t weight, const std::u16string& face = u"Arial", int italic = 0,
-                int32_t escapement = 0)
+                int32_t escapement = 0, uint8_t pitchAndFamily = 0)
 {
-    std::vector<int32_t> font = {kFontSlot, -height, 0, escapement, escapement, weight, italic, 0};
+    std::vector<int32_t> font = {kFontSlot, -height, 0, escapement, escapement, weight, italic, int32_t(pitchAndFamily) << 24};
     for (size_t i = 0; i < 32; i += 2)
         font.push_back(int32_t((i < face.size() ? face[i] : 0) | (i + 1 < face.size() ? face[i + 1] : 0) << 16));
     b.Record(82, font);
@@ -525,6 +525,16 @@ void DrawOne(EmfBuilder& b, int kind, int i, int w, int h)
         Text(b, 0, 0, u"WMBWMBWMBWMBWMBWMBWMBW", 2);
         break;
     case kStretchedBitmap: StretchedBitmap(b, -(i % 5), -(i % 3), w + 7, h + 5); break;
+    case kFaceNamePerText: {
+        // A name of its own for each text, one the font configuration does
+        // not know, of the roman class: looked up twice, drawn in one face.
+        std::u16string face = u"Face ";
+        for (int n = i; n; n /= 10)
+            face += char16_t(u'0' + n % 10);
+        SelectFont(b, 12, 400, face, 0, 0, 0x10);
+        Text(b, dx, dy, u"W");
+        break;
+    }
     case kWidePaths:
         b.Record(59, {});  // begin path
         b.Record(27, {dx / 4, 0});

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <map>
@@ -44,21 +45,28 @@ const struct {
                   {"NSimSun", kCjk},                 {"黑体", kCjk},  {"SimHei", kCjk}, {"微软雅黑", kCjk},
                   {"Microsoft YaHei", kCjk}};
 
-// The configuration's generic family for the class a LOGFONT's
-// pitch-and-family gives, or null. Under an East Asian character set GDI
-// maps an unknown name by its character set, not its class: such fonts
-// draw as they always have, without a class.
-const char* genericOf(const LOGFONT& log)
+// The configuration's generic families for the classes of a
+// pitch-and-family: none, roman, swiss, modern.
+const char* const kGenerics[] = {nullptr, "serif", "sans-serif", "monospace"};
+
+// The class a LOGFONT's pitch-and-family gives, 0 for none. A name in
+// another script than Latin, or under an East Asian character set, names a
+// face GDI maps by its script, not its class: such fonts draw as they
+// always have, without a class.
+int classOf(const LOGFONT& log)
 {
     const BYTE shiftJis = 128, hangul = 129, johab = 130, big5 = 136;
     for (BYTE charset : {shiftJis, hangul, johab, BYTE(GB2312_CHARSET), big5})
         if (log.lfCharSet == charset)
-            return nullptr;
+            return 0;
+    for (size_t i = 0; i < LF_FACESIZE && log.lfFaceName[i]; ++i)
+        if (static_cast<unsigned char>(log.lfFaceName[i]) >= 0x80)
+            return 0;
     switch (log.lfPitchAndFamily & 0xF0) {
-    case FF_ROMAN: return "serif";
-    case FF_SWISS: return "sans-serif";
-    case FF_MODERN: return "monospace";
-    default: return nullptr;
+    case FF_ROMAN: return 1;
+    case FF_SWISS: return 2;
+    case FF_MODERN: return 3;
+    default: return 0;
     }
 }
 
@@ -130,8 +138,7 @@ std::string FaceResolver::pathOf(const char* file)
 
 std::string FaceResolver::nameKeyOf(const LOGFONT& log)
 {
-    const char* generic = genericOf(log);
-    return nameOf(log) + '\0' + (generic ? generic : "");
+    return nameOf(log) + '\0' + char('0' + classOf(log));
 }
 
 // The configuration's rules alone: the fonts it lists play no part.
@@ -142,6 +149,8 @@ FaceResolver::FaceResolver() : config_(FcInitLoadConfig())
     unknownTail_ = familiesFor(kUnknownName);
     if (!unknownTail_.empty())
         unknownTail_.erase(unknownTail_.begin());
+    for (int c = 1; c < 4; ++c)
+        classFamilies_[c] = familiesFor(kGenerics[c]);
 }
 
 int FaceResolver::faceOf(const LOGFONT& log)
@@ -150,7 +159,7 @@ int FaceResolver::faceOf(const LOGFONT& log)
     std::lock_guard<std::mutex> guard(lock_);
     if (order_.touch(key))
         return resolved_.at(key);
-    const int face = resolve(nameOf(log), genericOf(log));
+    const int face = resolve(nameOf(log), classOf(log));
     resolved_.emplace(key, face);
     order_.add(key, 1);
     order_.trim([this] { return order_.size() > kFaceNamesHeld; },
@@ -158,7 +167,7 @@ int FaceResolver::faceOf(const LOGFONT& log)
     return face;
 }
 
-int FaceResolver::resolve(const std::string& name, const char* generic) const
+int FaceResolver::resolve(const std::string& name, int class_) const
 {
     for (const auto& kept : kKeptNames)
         if (strcasecmp(name.c_str(), kept.name) == 0)
@@ -167,12 +176,11 @@ int FaceResolver::resolve(const std::string& name, const char* generic) const
         return kDejaVuSans;
     std::vector<std::string> families = familiesFor(name);
     const bool unknown =
-        generic && !families.empty() && std::vector<std::string>(families.begin() + 1, families.end()) == unknownTail_;
+        class_ && !families.empty() && std::equal(families.begin() + 1, families.end(), unknownTail_.begin(), unknownTail_.end());
     if (unknown) {
         // The name may still be a face we install: it comes first.
         families.resize(1);
-        const std::vector<std::string> classFamilies = familiesFor(generic);
-        families.insert(families.end(), classFamilies.begin(), classFamilies.end());
+        families.insert(families.end(), classFamilies_[class_].begin(), classFamilies_[class_].end());
     }
     const int face = firstInstalled(families);
     return face < 0 ? kDejaVuSans : face;

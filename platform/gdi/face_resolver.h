@@ -52,12 +52,14 @@ public:
 
 private:
     FaceResolver();
-    int resolve(const std::string& name, const char* generic) const;
+    // class_: 1 roman, 2 swiss, 3 modern, 0 none.
+    int resolve(const std::string& name, int class_) const;
     std::vector<std::string> familiesFor(const std::string& name) const;
     int firstInstalled(const std::vector<std::string>& families) const;
 
     FcConfig* config_ = nullptr;
     std::vector<std::string> unknownTail_;  // what the configuration gives after a name it does not know
+    std::vector<std::string> classFamilies_[4];  // what it gives for each class's generic family
     std::mutex lock_;
     std::unordered_map<std::string, int> resolved_;
     LeastRecentlyUsed<std::string> order_;

@@ -63,6 +63,7 @@ TEST(GdiFace, NamesResolveAsTheFontConfigurationResolvesThem)
         {faceFont("Unknown Face", FF_MODERN, FW_BOLD), "DejaVuSansMono-Bold.ttf"},
         {faceFont("Unknown Face", FF_SWISS), "DejaVuSans.ttf"},
         {faceFont("Unknown Face", FF_ROMAN, FW_NORMAL, 0, GB2312_CHARSET), "DejaVuSans.ttf"},
+        {faceFont("\xcb\xce\xcc\xe5", FF_MODERN), "DejaVuSans.ttf"},  // 宋体 in a Chinese code page
         {faceFont("MS Sans Serif", FF_SWISS), "DejaVuSans.ttf"},
         {faceFont("宋体", FF_ROMAN), "wqy-microhei.ttc"},
         {faceFont("Arial Narrow", FF_SWISS), "LiberationSans-Regular.ttf"},
