@@ -343,7 +343,8 @@ void SelectDibPatternBrush(EmfBuilder& b)
 void SelectFont(EmfBuilder& b, int32_t height, int32_t weight, const std::u16string& face = u"Arial", int italic = 0,
                 int32_t escapement = 0, uint8_t pitchAndFamily = 0)
 {
-    std::vector<int32_t> font = {kFontSlot, -height, 0, escapement, escapement, weight, italic, int32_t(pitchAndFamily) << 24};
+    std::vector<int32_t> font = {kFontSlot, -height, 0, escapement, escapement, weight, italic,
+                                 int32_t(pitchAndFamily) << 24};
     for (size_t i = 0; i < 32; i += 2)
         font.push_back(int32_t((i < face.size() ? face[i] : 0) | (i + 1 < face.size() ? face[i + 1] : 0) << 16));
     b.Record(82, font);

@@ -167,7 +167,7 @@ int FaceResolver::faceOf(const LOGFONT& log)
     return face;
 }
 
-int FaceResolver::resolve(const std::string& name, int class_) const
+int FaceResolver::resolve(const std::string& name, int familyClass) const
 {
     for (const auto& kept : kKeptNames)
         if (strcasecmp(name.c_str(), kept.name) == 0)
@@ -175,12 +175,13 @@ int FaceResolver::resolve(const std::string& name, int class_) const
     if (!config_)
         return kDejaVuSans;
     std::vector<std::string> families = familiesFor(name);
-    const bool unknown =
-        class_ && !families.empty() && std::equal(families.begin() + 1, families.end(), unknownTail_.begin(), unknownTail_.end());
+    const bool unknown = familyClass && !families.empty() &&
+                         std::equal(families.begin() + 1, families.end(), unknownTail_.begin(), unknownTail_.end());
     if (unknown) {
         // The name may still be a face we install: it comes first.
+        const std::vector<std::string>& generic = classFamilies_[familyClass];
         families.resize(1);
-        families.insert(families.end(), classFamilies_[class_].begin(), classFamilies_[class_].end());
+        families.insert(families.end(), generic.begin(), generic.end());
     }
     const int face = firstInstalled(families);
     return face < 0 ? kDejaVuSans : face;

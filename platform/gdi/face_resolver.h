@@ -52,8 +52,8 @@ public:
 
 private:
     FaceResolver();
-    // class_: 1 roman, 2 swiss, 3 modern, 0 none.
-    int resolve(const std::string& name, int class_) const;
+    // familyClass: 1 roman, 2 swiss, 3 modern, 0 none.
+    int resolve(const std::string& name, int familyClass) const;
     std::vector<std::string> familiesFor(const std::string& name) const;
     int firstInstalled(const std::vector<std::string>& families) const;
 

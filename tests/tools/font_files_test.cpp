@@ -98,8 +98,8 @@ TEST(FontFiles, MoreFontsOnTheMachineChangeNoPixel)
     std::ofstream(dir / "fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig>\n  <dir>" << (dir / "fonts").string()
                                       << "</dir>\n  <include>/etc/fonts/fonts.conf</include>\n  <cachedir>"
                                       << (dir / "cache").string() << "</cachedir>\n</fontconfig>\n";
-    std::ofstream(dir / "faces.wmf", std::ios::binary)
-        << LinesInFaces({{"Times New Roman", 0x12}, {"Arial", 0x22}, {"Tahoma", 0}, {"Unknown", 0x12}, {"Courier New", 0x31}});
+    std::ofstream(dir / "faces.wmf", std::ios::binary) << LinesInFaces(
+        {{"Times New Roman", 0x12}, {"Arial", 0x22}, {"Tahoma", 0}, {"Unknown", 0x12}, {"Courier New", 0x31}});
 
     const std::string rasterconv = std::string(BINARY_DIR) + "/tools/rasterconv";
     const ProgramResult plain = RunProgram({rasterconv, (dir / "faces.wmf").string(), (dir / "plain.bmp").string()});
