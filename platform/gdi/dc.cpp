@@ -178,6 +178,11 @@ void Target::span(int y, int x0, int x1, uint32_t rawValue, int rop2)
     eachPiece(y, x0, x1, [&](int a, int e) { paintPiece(y, a, e, rawValue, rop2); });
 }
 
+void Target::eachVisible(int y, int x0, int x1, const std::function<void(int, int)>& paint)
+{
+    eachPiece(y, x0, x1, paint);
+}
+
 void Target::span(int y, int x0, int x1, const Pattern& pattern, int rop2)
 {
     if (pattern.solid()) {

@@ -25,6 +25,8 @@ enum : uint32_t {
     kExtTextOutW = 84, kPolyBezier16 = 85, kPolygon16 = 86, kPolyline16 = 87,
     kPolyBezierTo16 = 88, kPolylineTo16 = 89, kPolyPolyline16 = 90, kPolyPolygon16 = 91,
     kCreateMonoBrush = 93, kCreateDibPatternBrush = 94, kExtCreatePen = 95,
+    kMaskBlt = 78, kPlgBlt = 79, kSetDiBitsToDevice = 80, kAlphaBlend = 114, kTransparentBlt = 116,
+    kGradientFill = 118,
 };
 
 const uint32_t kStockObject = 0x80000000;
@@ -107,7 +109,7 @@ void EmfPlayer::Play(const uint8_t* bytes, size_t size)
 void EmfPlayer::PlayRecord(uint32_t type, const RecordReader& r)
 {
     PlayState(type, r) || PlayMapping(type, r) || PlayObject(type, r) || PlayShape(type, r) ||
-        PlayPoly(type, r) || PlayPath(type, r) || PlayTextOrBitmap(type, r);
+        PlayPoly(type, r) || PlayPath(type, r) || PlayTextOrBitmap(type, r) || PlayBlendOrGradient(type, r);
 }
 
 bool EmfPlayer::PlayState(uint32_t type, const RecordReader& r)
@@ -516,6 +518,73 @@ bool EmfPlayer::PlayTextOrBitmap(uint32_t type, const RecordReader& r)
     }
     default: return false;
     }
+}
+
+namespace {
+
+DibPlace PlaceAt(const RecordReader& r, size_t offset)
+{
+    return {r.U32(offset), r.U32(offset + 4), r.U32(offset + 8), r.U32(offset + 12)};
+}
+
+const uint8_t kSourceOver = 0;
+const uint8_t kSourceAlpha = 1;
+
+}  // namespace
+
+bool EmfPlayer::PlayBlendOrGradient(uint32_t type, const RecordReader& r)
+{
+    switch (type) {
+    case kAlphaBlend:
+        // Only the one blend operation there is.
+        if (r.U8(40) == kSourceOver)
+            BlendDib(r.S32(24), r.S32(28), r.S32(32), r.S32(36), r.S32(44), r.S32(48), r.S32(100), r.S32(104), r,
+                     PlaceAt(r, 84), r.U8(42), r.U8(43) & kSourceAlpha);
+        return true;
+    case kTransparentBlt:
+        TransparentDib(r.S32(24), r.S32(28), r.S32(32), r.S32(36), r.S32(44), r.S32(48), r.S32(100), r.S32(104), r,
+                       PlaceAt(r, 84), r.U32(40));
+        return true;
+    case kMaskBlt:
+        MaskDib(r.S32(24), r.S32(28), r.S32(32), r.S32(36), r.S32(44), r.S32(48), r, PlaceAt(r, 84), r.S32(100),
+                r.S32(104), PlaceAt(r, 112), r.U32(40));
+        return true;
+    case kPlgBlt: {
+        const PointD corners[3] = {{double(r.S32(24)), double(r.S32(28))},
+                                   {double(r.S32(32)), double(r.S32(36))},
+                                   {double(r.S32(40)), double(r.S32(44))}};
+        ParallelogramDib(corners, r.S32(48), r.S32(52), r.S32(56), r.S32(60), r, PlaceAt(r, 96), r.S32(112),
+                         r.S32(116), PlaceAt(r, 124));
+        return true;
+    }
+    case kSetDiBitsToDevice:
+        DibToDevice(r.S32(24), r.S32(28), r.S32(32), r.S32(36), r.S32(40), r.S32(44), r.U32(68), r.U32(72), r,
+                    PlaceAt(r, 48));
+        return true;
+    case kGradientFill: PlayGradient(r); return true;
+    default: return false;
+    }
+}
+
+// Vertices of 16 bytes, then rectangles of two indices or triangles of
+// three; a record that does not hold them all draws nothing.
+void EmfPlayer::PlayGradient(const RecordReader& r)
+{
+    const size_t kVertices = 36;
+    const uint64_t vertexCount = r.U32(24), meshCount = r.U32(28);
+    const uint32_t mode = r.U32(32);
+    const uint64_t corners = mode == GRADIENT_FILL_TRIANGLE ? 3 : 2;
+    if (mode > GRADIENT_FILL_TRIANGLE || vertexCount * 16 + meshCount * corners * 4 > r.Size() - std::min(r.Size(), kVertices))
+        return;
+    std::vector<TRIVERTEX> vertices(vertexCount);
+    for (size_t i = 0; i < vertexCount; i++) {
+        const size_t o = kVertices + 16 * i;
+        vertices[i] = {r.S32(o), r.S32(o + 4), r.U16(o + 8), r.U16(o + 10), r.U16(o + 12), r.U16(o + 14)};
+    }
+    std::vector<ULONG> mesh(meshCount * corners);
+    for (size_t i = 0; i < mesh.size(); i++)
+        mesh[i] = r.U32(kVertices + 16 * vertexCount + 4 * i);
+    DrawGradient(std::move(vertices), std::move(mesh), mode);
 }
 
 }  // namespace gdi

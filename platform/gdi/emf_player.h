@@ -24,6 +24,8 @@ private:
     bool PlayPoly(uint32_t type, const RecordReader& r);
     bool PlayPath(uint32_t type, const RecordReader& r);
     bool PlayTextOrBitmap(uint32_t type, const RecordReader& r);
+    bool PlayBlendOrGradient(uint32_t type, const RecordReader& r);
+    void PlayGradient(const RecordReader& r);
     void SelectClipRects(const RecordReader& r);
     void ModifyWorld(const RecordReader& r, uint32_t mode);
     std::vector<PointD> Points(const RecordReader& r, size_t offset, size_t count, bool small) const;

@@ -52,6 +52,12 @@ struct RecordText {
 RecordText Latin1Text(const uint8_t* text, size_t length, const std::vector<int32_t>& spacing, bool pairs);
 RecordText Utf16Text(const uint8_t* text, size_t units, const std::vector<int32_t>& spacing, bool pairs);
 
+// Where a record holds a DIB: its header with its colour table, and its
+// bits, as offsets and sizes within the record.
+struct DibPlace {
+    size_t infoOffset, infoBytes, bitsOffset, bitsBytes;
+};
+
 // The modelled work, in nanoseconds, past which playback stops, the
 // picture's set-up and hand-over included.
 constexpr double kPlaybackBudget = 2.5e9;
@@ -136,6 +142,24 @@ protected:
     void DrawDib(int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
                  int srcWidth, int srcHeight, const RecordReader& record, size_t infoOffset,
                  size_t infoBytes, size_t bitsOffset, size_t bitsBytes, DWORD rop);
+    // The blits of a record's DIB, logical destinations in; source
+    // rectangles count their rows from the top of the bitmap.
+    void BlendDib(int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
+                  int srcHeight, const RecordReader& record, const DibPlace& place, BYTE constantAlpha, bool perPixel);
+    void TransparentDib(int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
+                        int srcHeight, const RecordReader& record, const DibPlace& place, COLORREF key);
+    void MaskDib(int xDest, int yDest, int width, int height, int xSrc, int ySrc, const RecordReader& record,
+                 const DibPlace& place, int xMask, int yMask, const DibPlace& maskPlace, DWORD rop4);
+    void ParallelogramDib(const PointD corners[3], int xSrc, int ySrc, int srcWidth, int srcHeight,
+                          const RecordReader& record, const DibPlace& place, int xMask, int yMask,
+                          const DibPlace& maskPlace);
+    void DibToDevice(int xDest, int yDest, int xSrc, int ySrc, int width, int height, uint32_t startScan,
+                     uint32_t scans, const RecordReader& record, const DibPlace& place);
+    // A device-dependent bitmap the record holds from offset: its header,
+    // then its rows, top first.
+    void DrawBitmap16(int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
+                      int srcHeight, const RecordReader& record, size_t offset, DWORD rop);
+    void DrawGradient(std::vector<TRIVERTEX> vertices, std::vector<ULONG> mesh, ULONG mode);
     void PatternFill(const RECT& deviceRect, DWORD rop);
     void PaintPixel(POINT device, COLORREF color);
     void IntersectClip(int left, int top, int right, int bottom);
@@ -185,6 +209,12 @@ protected:
                            const LOGFONT& font, const std::vector<POINT>& box, UINT options) const;
     std::vector<INT> DeviceSpacing(const RecordText& text, double alongScale, double riseScale) const;
     static RECT BoundingBox(const std::vector<POINT>& points);
+    struct DeviceArea {
+        int x, y, width, height;
+        RECT box;
+    };
+    DeviceArea ToDeviceArea(int x, int y, int width, int height) const;
+    double BlitRate(double perPixel32) const;
 
     HDC m_dc;
     RECT m_dest;

@@ -1,9 +1,11 @@
 #include "gdi/stretch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "gdi/gdiapi.h"
+#include "gdi/raster.h"
 
 namespace gdi {
 
@@ -434,6 +436,20 @@ std::shared_ptr<Bitmap> copyOf(const Bitmap& b)
     return c;
 }
 
+// The part of a destination the clip shows.
+RECT visibleOf(const Target& t, const Axis& dx, const Axis& dy)
+{
+    RECT dest{dx.start, dy.start, static_cast<LONG>(std::min<long long>(INT32_MAX, (long long)dx.start + dx.extent)),
+              static_cast<LONG>(std::min<long long>(INT32_MAX, (long long)dy.start + dy.extent))};
+    RECT visible{0, 0, 0, 0};
+    for (const RECT& c : t.clip) {
+        RECT a;
+        if (IntersectRect(&a, &dest, &c))
+            UnionRect(&visible, &visible, &a);
+    }
+    return visible;
+}
+
 }  // namespace
 
 bool blit(Target& t, int x, int y, int width, int height, const BlitSource& source, DWORD rop, int stretchMode)
@@ -442,15 +458,8 @@ bool blit(Target& t, int x, int y, int width, int height, const BlitSource& sour
         return false;
     Axis dx = axis(x, width), dy = axis(y, height);
     Axis sx = axis(source.x, source.width), sy = axis(source.y, source.height);
-    RECT dest{dx.start, dy.start, static_cast<LONG>(std::min<long long>(INT32_MAX, (long long)dx.start + dx.extent)),
-              static_cast<LONG>(std::min<long long>(INT32_MAX, (long long)dy.start + dy.extent))};
     // The visible part of the destination bounds every table below.
-    RECT visible{0, 0, 0, 0};
-    for (const RECT& c : t.clip) {
-        RECT a;
-        if (IntersectRect(&a, &dest, &c))
-            UnionRect(&visible, &visible, &a);
-    }
+    const RECT visible = visibleOf(t, dx, dy);
     if (IsRectEmpty(&visible))
         return true;
     std::shared_ptr<Bitmap> overlapCopy;
@@ -482,6 +491,290 @@ bool blit(Target& t, int x, int y, int width, int height, const BlitSource& sour
         if (IntersectRect(&a, &visible, &c))
             nearestRows(t, a, xmap, ymap, visible.left, visible.top, *src, conv, rop, pattern);
     }
+    return true;
+}
+
+namespace {
+
+// Where a stretch by the nearest pixel takes each visible destination pixel
+// from: its source column and row, -1 outside the source.
+struct NearestPixels {
+    RECT visible{0, 0, 0, 0};
+    Axis source[2]{};
+    std::vector<int> columns;
+    std::vector<int> rows;
+};
+
+// False when the blit draws nothing.
+bool nearestPixels(const Target& t, int x, int y, int width, int height, const BlitSource& source, NearestPixels& out)
+{
+    if (width == 0 || height == 0 || source.width == 0 || source.height == 0 || !source.bitmap)
+        return false;
+    const Axis dx = axis(x, width), dy = axis(y, height);
+    out.source[0] = axis(source.x, source.width);
+    out.source[1] = axis(source.y, source.height);
+    out.visible = visibleOf(t, dx, dy);
+    if (IsRectEmpty(&out.visible))
+        return false;
+    out.columns = nearestMap(dx, out.source[0], out.visible.left, out.visible.right, source.bitmap->width);
+    out.rows = nearestMap(dy, out.source[1], out.visible.top, out.visible.bottom, source.bitmap->height);
+    return true;
+}
+
+// Calls paint(y, sy, x0, x1, columns) for each visible run [x0, x1) of a
+// row whose source row sy exists, columns[i] the source column of x0 + i.
+template <class PaintRow>
+void eachNearestRow(const Target& t, const NearestPixels& map, PaintRow paint)
+{
+    for (const RECT& c : t.clip) {
+        RECT a;
+        if (!IntersectRect(&a, &map.visible, &c))
+            continue;
+        for (int y = a.top; y < a.bottom; ++y) {
+            const int sy = map.rows[size_t(y - map.visible.top)];
+            if (sy >= 0)
+                paint(y, sy, int(a.left), int(a.right), map.columns.data() + (a.left - map.visible.left));
+        }
+    }
+}
+
+// v / 255 rounded to the nearest, exact for v up to 255 * 255.
+inline uint32_t div255(uint32_t v)
+{
+    v += 128;
+    return (v + (v >> 8)) >> 8;
+}
+
+// A source pixel as 0xAARRGGBB; formats without alpha are opaque.
+class SourceColours {
+public:
+    explicit SourceColours(const Bitmap& src) : src_(src)
+    {
+        if (src.bpp <= 8)
+            for (uint32_t i = 0; i < (1u << src.bpp); ++i)
+                table_[i] = packed(rawToColor(src, i));
+    }
+    uint32_t at(int x, int y) const
+    {
+        const uint8_t* p = src_.row(y);
+        switch (src_.bpp) {
+        case 32: return uint32_t(p[4 * x]) | uint32_t(p[4 * x + 1]) << 8 | uint32_t(p[4 * x + 2]) << 16 | uint32_t(p[4 * x + 3]) << 24;
+        case 24: return 0xFF000000u | p[3 * x] | uint32_t(p[3 * x + 1]) << 8 | uint32_t(p[3 * x + 2]) << 16;
+        case 16: return packed(rawToColor(src_, readRaw(src_, x, y)));
+        default: return table_[readRaw(src_, x, y) & 0xFF];
+        }
+    }
+
+private:
+    static uint32_t packed(COLORREF c) { return 0xFF000000u | uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c); }
+    const Bitmap& src_;
+    uint32_t table_[256] = {};
+};
+
+// A destination pixel as 0x00RRGGBB, read and written.
+uint32_t destColour(const Bitmap& b, int x, int y)
+{
+    if (b.bpp == 32 || b.bpp == 24)
+        return readRaw(b, x, y) & 0x00FFFFFFu;
+    const COLORREF c = rawToColor(b, readRaw(b, x, y));
+    return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c);
+}
+
+void putColour(Bitmap& b, int x, int y, uint32_t rgb)
+{
+    if (b.bpp == 32 || b.bpp == 24)
+        writeRaw(b, x, y, rgb);
+    else
+        writeRaw(b, x, y, colorToRaw(b, RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF)));
+}
+
+// Per pixel: the source, its colours premultiplied, weighed by the
+// constant alpha, plus what its alpha leaves of the destination. Without
+// per-pixel alpha: the two weighed by the constant alpha and its rest.
+uint32_t blended(uint32_t s, uint32_t d, const Blend& blend)
+{
+    const uint32_t k = blend.constantAlpha;
+    uint32_t out = 0;
+    if (!blend.perPixel) {
+        for (int shift = 0; shift < 24; shift += 8)
+            out |= div255(((s >> shift) & 0xFF) * k + ((d >> shift) & 0xFF) * (255 - k)) << shift;
+        return out;
+    }
+    const uint32_t alpha = k == 255 ? s >> 24 : div255((s >> 24) * k);
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t c = k == 255 ? (s >> shift) & 0xFF : div255(((s >> shift) & 0xFF) * k);
+        out |= std::min<uint32_t>(255, c + div255(((d >> shift) & 0xFF) * (255 - alpha))) << shift;
+    }
+    return out;
+}
+
+// Whether a source pixel has the key colour: through its colour table at 8
+// bits and fewer, or in its own format.
+class KeyColour {
+public:
+    KeyColour(const Bitmap& src, COLORREF key) : indexed_(src.bpp <= 8)
+    {
+        key &= 0x00FFFFFF;
+        if (indexed_) {
+            for (uint32_t i = 0; i < (1u << src.bpp); ++i)
+                keyed_[i] = (rawToColor(src, i) & 0x00FFFFFF) == key;
+        } else {
+            raw_ = colorToRaw(src, key);
+        }
+    }
+    bool matches(uint32_t raw) const { return indexed_ ? keyed_[raw & 0xFF] : (raw & 0x00FFFFFF) == raw_; }
+
+private:
+    bool indexed_;
+    bool keyed_[256] = {};
+    uint32_t raw_ = 0;
+};
+
+// A mask's bits as 0 or 1: a DIB's through its colours, white 1 and black
+// 0 as a monochrome bitmap made from it holds them; a bitmap's as they are.
+class MaskBits {
+public:
+    MaskBits(const BlitMask& mask, const Axis source[2]) : mask_(mask), left_(source[0].start), top_(source[1].start)
+    {
+        const Bitmap* b = mask.bitmap;
+        if (b && b->colors.size() >= 2) {
+            const RGBQUAD blackWhite[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+            for (int i = 0; i < 2; ++i)
+                ones_[i] = nearestIndex(blackWhite, 2, rawToColor(*b, uint32_t(i))) == 1;
+        }
+    }
+    // The bit over source pixel (sx, sy).
+    bool at(int sx, int sy) const
+    {
+        const Bitmap* b = mask_.bitmap;
+        if (!b)
+            return true;
+        const long long x = (long long)mask_.x + sx - left_, y = (long long)mask_.y + sy - top_;
+        if (x < 0 || y < 0 || x >= b->width || y >= b->height)
+            return false;
+        return ones_[readRaw(*b, int(x), int(y)) & 1];
+    }
+
+private:
+    const BlitMask& mask_;
+    int left_, top_;
+    bool ones_[2] = {false, true};
+};
+
+}  // namespace
+
+bool alphaBlit(Target& t, int x, int y, int width, int height, const BlitSource& source, const Blend& blend)
+{
+    NearestPixels map;
+    if (!nearestPixels(t, x, y, width, height, source, map))
+        return source.bitmap != nullptr;
+    if (blend.perPixel && source.bitmap->bpp != 32)
+        return false;
+    const SourceColours colours(*source.bitmap);
+    Bitmap& dst = *t.bitmap;
+    eachNearestRow(t, map, [&](int row, int sy, int x0, int x1, const int* columns) {
+        if (dst.bpp == 32) {
+            uint32_t* out = reinterpret_cast<uint32_t*>(dst.row(row)) + x0;
+            for (int i = 0; i < x1 - x0; ++i)
+                if (columns[i] >= 0)
+                    out[i] = blended(colours.at(columns[i], sy), out[i] & 0x00FFFFFFu, blend);
+            return;
+        }
+        for (int i = 0; i < x1 - x0; ++i)
+            if (columns[i] >= 0)
+                putColour(dst, x0 + i, row, blended(colours.at(columns[i], sy), destColour(dst, x0 + i, row), blend));
+    });
+    return true;
+}
+
+bool transparentBlit(Target& t, int x, int y, int width, int height, const BlitSource& source, COLORREF key)
+{
+    NearestPixels map;
+    if (!nearestPixels(t, x, y, width, height, source, map))
+        return source.bitmap != nullptr;
+    const Bitmap& src = *source.bitmap;
+    Bitmap& dst = *t.bitmap;
+    const KeyColour keyed(src, key);
+    const Converter conv(src, dst, source, t.dc->state);
+    const uint32_t mask = dst.bpp == 32 ? 0x00FFFFFFu : rawMask(dst.bpp);
+    eachNearestRow(t, map, [&](int row, int sy, int x0, int x1, const int* columns) {
+        for (int i = 0; i < x1 - x0; ++i) {
+            if (columns[i] < 0)
+                continue;
+            const uint32_t raw = readRaw(src, columns[i], sy);
+            if (!keyed.matches(raw))
+                writeRaw(dst, x0 + i, row, conv(raw) & mask);
+        }
+    });
+    return true;
+}
+
+bool maskBlit(Target& t, int x, int y, int width, int height, const BlitSource& source, const BlitMask& mask,
+              DWORD rop4)
+{
+    NearestPixels map;
+    if (!nearestPixels(t, x, y, width, height, source, map))
+        return source.bitmap != nullptr;
+    const Bitmap& src = *source.bitmap;
+    Bitmap& dst = *t.bitmap;
+    // MAKEROP4: the background operation's truth table in the high byte.
+    const DWORD fore = rop4 & 0x00FFFFFFu, back = (rop4 >> 8) & 0x00FF0000u;
+    const Pattern pattern = ropUsesPattern(fore) || ropUsesPattern(back) ? brushPattern(t) : Pattern(0);
+    const Converter conv(src, dst, source, t.dc->state);
+    const MaskBits bits(mask, map.source);
+    const uint32_t rawLimit = dst.bpp == 32 ? 0x00FFFFFFu : rawMask(dst.bpp);
+    eachNearestRow(t, map, [&](int row, int sy, int x0, int x1, const int* columns) {
+        const BrushRow brush(pattern, row);
+        for (int i = 0; i < x1 - x0; ++i) {
+            const int sx = columns[i], dx = x0 + i;
+            if (sx < 0)
+                continue;
+            const DWORD rop = bits.at(sx, sy) ? fore : back;
+            if (ropUsesPattern(rop) && !brush.paints(dx))
+                continue;
+            const uint32_t s = conv(readRaw(src, sx, sy));
+            writeRaw(dst, dx, row, applyRop3(rop, brush.at(dx), s, readRaw(dst, dx, row)) & rawLimit);
+        }
+    });
+    return true;
+}
+
+bool parallelogramBlit(Target& t, const double corners[3][2], const BlitSource& source, const BlitMask& mask)
+{
+    if (!source.bitmap || source.width <= 0 || source.height <= 0)
+        return false;
+    const double x0 = corners[0][0], y0 = corners[0][1];
+    const double ex = corners[1][0] - x0, ey = corners[1][1] - y0, fx = corners[2][0] - x0, fy = corners[2][1] - y0;
+    const double det = ex * fy - fx * ey;
+    if (!std::isfinite(det) || std::fabs(det) < 1e-9)
+        return true;
+    const Bitmap& src = *source.bitmap;
+    Bitmap& dst = *t.bitmap;
+    const Converter conv(src, dst, source, t.dc->state);
+    const Axis axes[2] = {axis(source.x, source.width), axis(source.y, source.height)};
+    const MaskBits bits(mask, axes);
+    const uint32_t rawLimit = dst.bpp == 32 ? 0x00FFFFFFu : rawMask(dst.bpp);
+    const std::vector<PointD> outline = {{x0, y0}, {x0 + ex, y0 + ey}, {x0 + ex + fx, y0 + ey + fy}, {x0 + fx, y0 + fy}};
+    // A pixel's centre in the parallelogram's own coordinates, 0 to 1 along
+    // each side, picks the source pixel it shows.
+    auto sourceAt = [&](double along, int extent) { return std::clamp(int(std::floor(along * extent)), 0, extent - 1); };
+    polygonSpans(outline, ALTERNATE, Rows{int(t.bounds.top), int(t.bounds.bottom)}, [&](int row, int a, int e) {
+        a = std::max<int>(a, t.bounds.left);
+        e = std::min<int>(e, t.bounds.right);
+        if (a >= e)
+            return;
+        const double cy = row + 0.5 - y0;
+        t.eachVisible(row, a, e, [&](int from, int to) {
+            for (int x = from; x < to; ++x) {
+                const double cx = x + 0.5 - x0;
+                const int sx = source.x + sourceAt((cx * fy - cy * fx) / det, source.width);
+                const int sy = source.y + sourceAt((ex * cy - ey * cx) / det, source.height);
+                if (sx < 0 || sy < 0 || sx >= src.width || sy >= src.height || !bits.at(sx, sy))
+                    continue;
+                writeRaw(dst, x, row, conv(readRaw(src, sx, sy)) & rawLimit);
+            }
+        });
+    });
     return true;
 }
 

@@ -2,6 +2,7 @@
 // in device coordinates and the logical-to-device offset.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct Target {
     void span(int y, int x0, int x1, const Pattern& pattern, int rop2);
     void pixel(int x, int y, uint32_t raw, int rop2) { span(y, x, x + 1, raw, rop2); }
     bool visible(int x, int y) const;
+    // Calls paint(x0, x1) for each piece of [x0, x1) of row y the clip holds.
+    void eachVisible(int y, int x0, int x1, const std::function<void(int, int)>& paint);
     uint32_t raw(COLORREF color) const { return colorToRaw(*bitmap, color); }
 
 private:

@@ -21,6 +21,7 @@ enum : uint16_t {
     kTextOut = 0x0521, kPolyPolygon = 0x0538, kRoundRect = 0x061C, kPatBlt = 0x061D,
     kCreateRegion = 0x06FF, kArc = 0x0817, kPie = 0x081A, kChord = 0x0830, kDibBitBlt = 0x0940,
     kExtTextOut = 0x0A32, kDibStretchBlt = 0x0B41, kStretchDib = 0x0F43,
+    kBitBlt = 0x0922, kStretchBlt = 0x0B23,
 };
 
 const size_t kHeaderBytes = 18;
@@ -274,9 +275,11 @@ bool WmfPlayer::PlayTextOrBitmap(uint16_t function, const RecordReader& r)
                 dib, r.Size() - std::min(r.Size(), dib), kPackedBits, 0, r.U32(0));
         return true;
     }
+    case kStretchBlt:
+    case kBitBlt:
     case kDibStretchBlt:
     case kDibBitBlt: {
-        bool stretch = function == kDibStretchBlt;
+        bool stretch = function == kDibStretchBlt || function == kStretchBlt;
         size_t dib = stretch ? 20 : 16;
         if (r.Size() == size_t(function >> 8) * 2) {
             // No bitmap: a pattern fill of the destination.
@@ -291,6 +294,11 @@ bool WmfPlayer::PlayTextOrBitmap(uint16_t function, const RecordReader& r)
         int ySrc = stretch ? r.S16(8) : r.S16(4), xSrc = stretch ? r.S16(10) : r.S16(6);
         int destHeight = stretch ? r.S16(12) : srcHeight, destWidth = stretch ? r.S16(14) : srcWidth;
         int yDest = stretch ? r.S16(16) : r.S16(12), xDest = stretch ? r.S16(18) : r.S16(14);
+        if (function == kBitBlt || function == kStretchBlt) {
+            // The old form: a device-dependent bitmap.
+            DrawBitmap16(xDest, yDest, destWidth, destHeight, xSrc, ySrc, srcWidth, srcHeight, r, dib, r.U32(0));
+            return true;
+        }
         size_t rest = r.Size() - dib;
         DrawDib(xDest, yDest, destWidth, destHeight, xSrc, ySrc, srcWidth, srcHeight, r, dib, rest,
                 kPackedBits, 0, r.U32(0));

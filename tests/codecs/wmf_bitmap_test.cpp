@@ -1,0 +1,362 @@
+// Bitmaps and gradients of enhanced metafiles, and the old bitmap blits of
+// Windows metafiles: alpha blends, key colours, masks, parallelograms,
+// scans set to the device and shaded rectangles and triangles, each pixel
+// as GDI's documented arithmetic gives it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <uemf.h>
+#include <uwmf.h>
+
+#include "RasterImage.h"
+#include "codec_test_util.h"
+#include "metafile_canvas.h"
+
+using namespace codectest;
+
+namespace {
+
+const Rgb kGround{200, 120, 40};
+
+U_COLORREF Ref(Rgb c) { return U_RGB(c.r, c.g, c.b); }
+
+// Every pixel of the picture as expected(x, y) gives it.
+void ExpectPicture(const std::string& path, const std::function<Rgb(int, int)>& expected)
+{
+    CRasterImage img;
+    ASSERT_TRUE(img.Load(path.c_str(), RASTER_FORMAT_WMF)) << img.GetLastError();
+    for (int y = 0; y < int(img.GetHeight()); y++)
+        for (int x = 0; x < int(img.GetWidth()); x++)
+            ASSERT_EQ(PixelTopDown(img, x, y), expected(x, y)) << x << "," << y;
+}
+
+bool Inside(int x, int y, int left, int top, int right, int bottom)
+{
+    return x >= left && x < right && y >= top && y < bottom;
+}
+
+// An exact picture of 40 x 30 painted in the ground colour, without a pen.
+EMFTRACK* StartGround(const std::string& path, EMFHANDLES** eht)
+{
+    EMFTRACK* et = StartExactEmf(path, 40, 30, eht);
+    EmfBrush(et, *eht, kGround);
+    Append(et, selectobject_set(U_NULL_PEN, *eht));
+    Append(et, U_EMRRECTANGLE_set(rectl_set(pointl_set(0, 0), pointl_set(41, 31))));
+    return et;
+}
+
+const U_RECTL kNoBounds = {0, 0, 0, 0};
+const U_XFORM kIdentity = {1, 0, 0, 1, 0, 0};
+const U_COLORREF kNoColour = U_RGB(0, 0, 0);
+
+// A DIB of 24 or 32 bits without a colour table; rows as given, top first,
+// stored bottom-up unless topDown.
+struct Dib {
+    std::vector<char> info;
+    std::vector<char> bits;
+    PU_BITMAPINFO Info() { return reinterpret_cast<PU_BITMAPINFO>(info.data()); }
+};
+
+Dib MakeDib(int width, const std::vector<std::vector<uint32_t>>& rows, int bpp, bool topDown = false)
+{
+    const int height = int(rows.size());
+    Dib dib;
+    U_BITMAPINFOHEADER header = bitmapinfoheader_set(width, topDown ? -height : height, 1, uint16_t(bpp), U_BI_RGB, 0, 0, 0, 0, 0);
+    dib.info.assign(reinterpret_cast<char*>(&header), reinterpret_cast<char*>(&header) + sizeof(header));
+    const size_t stride = (size_t(width) * bpp / 8 + 3) / 4 * 4;
+    dib.bits.assign(stride * size_t(height), 0);
+    for (int y = 0; y < height; y++) {
+        char* row = dib.bits.data() + stride * size_t(topDown ? y : height - 1 - y);
+        for (int x = 0; x < width; x++)
+            memcpy(row + x * bpp / 8, &rows[size_t(y)][size_t(x)], size_t(bpp / 8));
+    }
+    return dib;
+}
+
+// A mask of one bit a pixel, '1' white and '0' black, top row first.
+Dib MakeMask(const std::vector<const char*>& rows)
+{
+    const int width = int(strlen(rows[0])), height = int(rows.size());
+    Dib dib;
+    U_BITMAPINFOHEADER header = bitmapinfoheader_set(width, -height, 1, 1, U_BI_RGB, 0, 0, 0, 2, 0);
+    dib.info.assign(reinterpret_cast<char*>(&header), reinterpret_cast<char*>(&header) + sizeof(header));
+    const U_RGBQUAD table[2] = {rgbquad_set(0, 0, 0, 0), rgbquad_set(255, 255, 255, 0)};
+    dib.info.insert(dib.info.end(), reinterpret_cast<const char*>(table), reinterpret_cast<const char*>(table) + 8);
+    dib.bits.assign(4 * size_t(height), 0);
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++)
+            if (rows[size_t(y)][x] == '1')
+                dib.bits[4 * size_t(y) + size_t(x / 8)] = char(dib.bits[4 * size_t(y) + size_t(x / 8)] | (0x80 >> (x % 8)));
+    return dib;
+}
+
+// A record of the blits with a mask written word by word: the writer
+// library places their masks over the source's bits.
+class BlitRecord {
+public:
+    explicit BlitRecord(uint32_t type) : m_words{type, 0, 0, 0, 0, 0} {}
+    void Put(std::vector<uint32_t> words) { m_words.insert(m_words.end(), words.begin(), words.end()); }
+    void PutIdentity() { Put({0x3F800000, 0, 0, 0x3F800000, 0, 0}); }
+    // Offset and size of the header and of the bits, each added after the
+    // fixed part once it is complete.
+    void PutPlaceOf(const Dib& dib)
+    {
+        m_dibs.push_back(&dib);
+        m_places.push_back(m_words.size());
+        Put({0, 0, 0, 0});
+    }
+    void AppendTo(EMFTRACK* et)
+    {
+        std::vector<char> bytes(reinterpret_cast<const char*>(m_words.data()),
+                                reinterpret_cast<const char*>(m_words.data()) + 4 * m_words.size());
+        for (size_t i = 0; i < m_dibs.size(); i++) {
+            const uint32_t at[4] = {uint32_t(bytes.size()), uint32_t(m_dibs[i]->info.size()),
+                                    uint32_t(bytes.size() + m_dibs[i]->info.size()), uint32_t(m_dibs[i]->bits.size())};
+            memcpy(bytes.data() + 4 * m_places[i], at, sizeof(at));
+            bytes.insert(bytes.end(), m_dibs[i]->info.begin(), m_dibs[i]->info.end());
+            bytes.insert(bytes.end(), m_dibs[i]->bits.begin(), m_dibs[i]->bits.end());
+        }
+        bytes.resize((bytes.size() + 3) / 4 * 4, 0);
+        const uint32_t size = uint32_t(bytes.size());
+        memcpy(bytes.data() + 4, &size, 4);
+        char* record = static_cast<char*>(malloc(bytes.size()));
+        memcpy(record, bytes.data(), bytes.size());
+        Append(et, record);
+    }
+
+private:
+    std::vector<uint32_t> m_words;
+    std::vector<const Dib*> m_dibs;
+    std::vector<size_t> m_places;
+};
+
+uint32_t Bgr(Rgb c, int alpha = 0) { return uint32_t(c.b) | uint32_t(c.g) << 8 | uint32_t(c.r) << 16 | uint32_t(alpha) << 24; }
+
+}  // namespace
+
+// Per-pixel alpha adds the premultiplied source to what its alpha leaves
+// of the ground; a constant alpha weighs source and ground; both together
+// scale the premultiplied source first. Each division by 255 rounds to the
+// nearest, as the blend's real-valued arithmetic does: the ground's 120
+// under an alpha of 128 leaves 120 * 127 / 255 = 59.76, so 60.
+TEST(WmfBitmaps, AlphaBlendsOverAColouredGround)
+{
+    const std::string path = ScratchDir("wmf") + "/blend.emf";
+    EMFHANDLES* eht;
+    EMFTRACK* et = StartGround(path, &eht);
+    // Premultiplied (R, G, B) under their alphas 128 and 90, each three
+    // pixels wide and four high.
+    Dib perPixel = MakeDib(2, {{Bgr({100, 20, 60}, 128), Bgr({0, 90, 30}, 90)}}, 32);
+    Append(et, U_EMRALPHABLEND_set(kNoBounds, pointl_set(3, 2), pointl_set(6, 4), pointl_set(0, 0), pointl_set(2, 1),
+                                   kIdentity, kNoColour, U_DIB_RGB_COLORS, U_BLEND{0, 0, 255, U_AC_SRC_ALPHA}, perPixel.Info(),
+                                   U_NUM_RGBQUAD(perPixel.bits.size()), perPixel.bits.data()));
+    // The top two rows of three, at a constant 96, each pixel twice as wide and high.
+    Dib constant = MakeDib(2, {{Bgr({255, 0, 0}), Bgr({0, 0, 255})}, {Bgr({10, 250, 130}), Bgr({60, 60, 60})},
+                               {Bgr({1, 1, 1}), Bgr({1, 1, 1})}}, 24);
+    Append(et, U_EMRALPHABLEND_set(kNoBounds, pointl_set(12, 2), pointl_set(4, 4), pointl_set(0, 0), pointl_set(2, 2),
+                                   kIdentity, kNoColour, U_DIB_RGB_COLORS, U_BLEND{0, 0, 96, 0}, constant.Info(),
+                                   uint32_t(constant.bits.size()), constant.bits.data()));
+    // (40, 80, 120) under 160, scaled by 128 first: (20, 40, 60) under 80.
+    Dib both = MakeDib(1, {{Bgr({40, 80, 120}, 160)}}, 32);
+    Append(et, U_EMRALPHABLEND_set(kNoBounds, pointl_set(20, 8), pointl_set(3, 2), pointl_set(0, 0), pointl_set(1, 1),
+                                   kIdentity, kNoColour, U_DIB_RGB_COLORS, U_BLEND{0, 0, 128, U_AC_SRC_ALPHA}, both.Info(),
+                                   uint32_t(both.bits.size()), both.bits.data()));
+    FinishEmf(et, eht);
+    const Rgb constants[2][2] = {{{221, 75, 25}, {125, 75, 121}}, {{128, 169, 74}, {147, 97, 48}}};
+    ExpectPicture(path, [&](int x, int y) {
+        if (Inside(x, y, 3, 2, 9, 6))
+            return x < 6 ? Rgb{200, 80, 80} : Rgb{129, 168, 56};
+        if (Inside(x, y, 12, 2, 16, 6))
+            return constants[(y - 2) / 2][(x - 12) / 2];
+        if (Inside(x, y, 20, 8, 23, 10))
+            return Rgb{157, 122, 87};
+        return kGround;
+    });
+}
+
+// Pixels of exactly the key colour leave the ground; a colour one step
+// off it is drawn like any other.
+TEST(WmfBitmaps, TransparentBlitLeavesTheKeyColourOut)
+{
+    const std::string path = ScratchDir("wmf") + "/transparent.emf";
+    EMFHANDLES* eht;
+    EMFTRACK* et = StartGround(path, &eht);
+    const Rgb key{0, 255, 0}, nearKey{0, 254, 0}, red{230, 10, 20}, blue{30, 40, 220};
+    const Rgb rows[2][3] = {{key, red, nearKey}, {blue, key, red}};
+    Dib dib = MakeDib(3, {{Bgr(key), Bgr(red), Bgr(nearKey)}, {Bgr(blue), Bgr(key), Bgr(red)}}, 24);
+    Append(et, U_EMRTRANSPARENTBLT_set(kNoBounds, pointl_set(5, 7), pointl_set(6, 4), pointl_set(0, 0), pointl_set(3, 2),
+                                       kIdentity, kNoColour, U_DIB_RGB_COLORS, uint32_t(key.r | key.g << 8 | key.b << 16), dib.Info(), uint32_t(dib.bits.size()),
+                                       dib.bits.data()));
+    FinishEmf(et, eht);
+    ExpectPicture(path, [&](int x, int y) {
+        if (!Inside(x, y, 5, 7, 11, 11))
+            return kGround;
+        const Rgb c = rows[(y - 7) / 2][(x - 5) / 2];
+        return c == key ? kGround : c;
+    });
+}
+
+// Rectangles shaded along x and along y and a triangle shaded between its
+// corners: each pixel takes the 16-bit colour the line or plane through
+// the vertices' colours has at its own coordinates, its top 8 bits. The
+// first vertex's colour lies on its own column or row; the far edge, one
+// past the last pixel, is not reached.
+TEST(WmfBitmaps, GradientsShadeRectanglesAndTriangles)
+{
+    const std::string path = ScratchDir("wmf") + "/gradient.emf";
+    EMFHANDLES* eht;
+    EMFTRACK* et = StartGround(path, &eht);
+    U_TRIVERTEX across[2] = {{2, 2, 0xff00, 0x0000, 0x4000, 0}, {34, 8, 0x0000, 0xff00, 0xc000, 0}};
+    const uint32_t pair[2] = {0, 1};
+    Append(et, U_EMRGRADIENTFILL_set(kNoBounds, 2, 1, U_GRADIENT_FILL_RECT_H, across, pair));
+    U_TRIVERTEX down[2] = {{2, 10, 0x1000, 0x2000, 0x3000, 0}, {12, 20, 0xf000, 0xe000, 0x0000, 0}};
+    Append(et, U_EMRGRADIENTFILL_set(kNoBounds, 2, 1, U_GRADIENT_FILL_RECT_V, down, pair));
+    U_TRIVERTEX corners[3] = {{16, 10, 0xff00, 0x8000, 0x0000, 0}, {38, 10, 0x0000, 0xff00, 0x4000, 0},
+                              {16, 28, 0x2000, 0x0000, 0xff00, 0}};
+    const uint32_t triangle[3] = {0, 1, 2};
+    Append(et, U_EMRGRADIENTFILL_set(kNoBounds, 3, 1, U_GRADIENT_FILL_TRIANGLE, corners, triangle));
+    FinishEmf(et, eht);
+    CRasterImage img;
+    ASSERT_TRUE(img.Load(path.c_str(), RASTER_FORMAT_WMF)) << img.GetLastError();
+    struct Expected {
+        int x, y;
+        Rgb colour;
+    };
+    for (const Expected& e : {
+             // Along x: the left column, the middle, the last column; the
+             // row below and the column to the right untouched.
+             Expected{2, 2, {255, 0, 64}}, {18, 7, {127, 127, 128}}, {33, 5, {7, 247, 188}}, {18, 8, kGround},
+             {34, 5, kGround},
+             // Along y: the top row, the middle and the last row.
+             {2, 10, {16, 32, 48}}, {11, 15, {128, 128, 24}}, {6, 19, {217, 204, 4}}, {6, 20, kGround},
+             // The triangle: its corner, the last pixels of its top row and
+             // left column, a pixel inside, and the first pixels beyond.
+             {16, 10, {255, 128, 0}}, {36, 10, {23, 243, 58}}, {16, 27, {44, 7, 240}}, {22, 16, {111, 119, 102}},
+             {37, 10, kGround}, {17, 27, kGround}, {15, 16, kGround}})
+        EXPECT_EQ(PixelTopDown(img, e.x, e.y), e.colour) << e.x << "," << e.y;
+}
+
+// The record holds scans 1 and 2 of a bottom-up DIB of four; its source
+// rectangle counts rows from the bottom, so rows 1 to 3 from the bottom
+// land top first, and the scan the record lacks leaves the ground.
+TEST(WmfBitmaps, SetDibitsToDeviceDrawsTheScansItHolds)
+{
+    const std::string path = ScratchDir("wmf") + "/scans.emf";
+    EMFHANDLES* eht;
+    EMFTRACK* et = StartGround(path, &eht);
+    const Rgb scan1[3] = {{250, 0, 0}, {0, 250, 0}, {0, 0, 250}}, scan2[3] = {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}};
+    // The rows as stored, bottom first: scan 1, then scan 2.
+    Dib held = MakeDib(3, {{Bgr(scan2[0]), Bgr(scan2[1]), Bgr(scan2[2])}, {Bgr(scan1[0]), Bgr(scan1[1]), Bgr(scan1[2])}}, 24);
+    reinterpret_cast<U_BITMAPINFOHEADER*>(held.info.data())->biHeight = 4;
+    Append(et, U_EMRSETDIBITSTODEVICE_set(kNoBounds, pointl_set(5, 6), pointl_set(0, 1), pointl_set(3, 3), U_DIB_RGB_COLORS,
+                                          1, 2, held.Info(), uint32_t(held.bits.size()), held.bits.data()));
+    FinishEmf(et, eht);
+    ExpectPicture(path, [&](int x, int y) {
+        if (Inside(x, y, 5, 7, 8, 8))
+            return scan2[x - 5];
+        if (Inside(x, y, 5, 8, 8, 9))
+            return scan1[x - 5];
+        return kGround;
+    });
+}
+
+// Where the mask's bit is 1 the source is copied; where it is 0 it is
+// XORed with the ground, the mask read from its second column on.
+TEST(WmfBitmaps, MaskBlitTakesEachOfItsTwoOperationsByTheMask)
+{
+    const std::string path = ScratchDir("wmf") + "/mask.emf";
+    EMFHANDLES* eht;
+    EMFTRACK* et = StartGround(path, &eht);
+    const Rgb colours[2][4] = {{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {90, 90, 90}},
+                               {{15, 240, 200}, {128, 64, 32}, {1, 2, 3}, {250, 250, 5}}};
+    Dib source = MakeDib(4, {{Bgr(colours[0][0]), Bgr(colours[0][1]), Bgr(colours[0][2]), Bgr(colours[0][3])},
+                             {Bgr(colours[1][0]), Bgr(colours[1][1]), Bgr(colours[1][2]), Bgr(colours[1][3])}}, 24, true);
+    const std::vector<const char*> bits = {"01101", "10010"};
+    Dib mask = MakeMask(bits);
+    const uint32_t srcCopyOverXor = ((U_SRCINVERT << 8) & 0xFF000000u) | U_SRCCOPY;
+    BlitRecord record(U_EMR_MASKBLT);
+    record.Put({4, 5, 4, 2, srcCopyOverXor, 0, 0});  // destination, operations, source
+    record.PutIdentity();
+    record.Put({0, U_DIB_RGB_COLORS});
+    record.PutPlaceOf(source);
+    record.Put({1, 0, U_DIB_RGB_COLORS});  // the mask from its second column
+    record.PutPlaceOf(mask);
+    record.AppendTo(et);
+    FinishEmf(et, eht);
+    ExpectPicture(path, [&](int x, int y) {
+        if (!Inside(x, y, 4, 5, 8, 7))
+            return kGround;
+        const Rgb s = colours[y - 5][x - 4];
+        if (bits[size_t(y - 5)][x - 4 + 1] == '1')
+            return s;
+        return Rgb{s.r ^ kGround.r, s.g ^ kGround.g, s.b ^ kGround.b};
+    });
+}
+
+// The corners (4, 4), (20, 4) and (16, 16) shear the source one pixel a
+// row: row y covers x from y to y + 15, the source column (x - y) / 8 and
+// its row 0 above y = 10, a pixel's centre deciding. Where the mask is 0
+// the ground stays.
+TEST(WmfBitmaps, ParallelogramBlitShearsTheSource)
+{
+    const std::string path = ScratchDir("wmf") + "/plg.emf";
+    EMFHANDLES* eht;
+    EMFTRACK* et = StartGround(path, &eht);
+    const Rgb colours[2][2] = {{{240, 10, 10}, {10, 240, 10}}, {{10, 10, 240}, {250, 250, 0}}};
+    Dib source = MakeDib(2, {{Bgr(colours[0][0]), Bgr(colours[0][1])}, {Bgr(colours[1][0]), Bgr(colours[1][1])}}, 24);
+    Dib mask = MakeMask({"11", "10"});
+    BlitRecord record(U_EMR_PLGBLT);
+    record.Put({4, 4, 20, 4, 16, 16, 0, 0, 2, 2});  // corners, source
+    record.PutIdentity();
+    record.Put({0, U_DIB_RGB_COLORS});
+    record.PutPlaceOf(source);
+    record.Put({0, 0, U_DIB_RGB_COLORS});
+    record.PutPlaceOf(mask);
+    record.AppendTo(et);
+    FinishEmf(et, eht);
+    ExpectPicture(path, [&](int x, int y) {
+        if (y < 4 || y >= 16 || x < y || x >= y + 16)
+            return kGround;
+        const int column = (x - y) / 8, row = y < 10 ? 0 : 1;
+        return row == 1 && column == 1 ? kGround : colours[row][column];
+    });
+}
+
+// The old blits hold a device-dependent bitmap: one of one bit paints its
+// 0 bits in the text colour and its 1 bits in the background colour, one
+// of 24 bits its own colours, stretched to its destination.
+TEST(WmfBitmaps, OldBitBltAndStretchBltDrawTheirBitmaps)
+{
+    const std::string path = ScratchDir("wmf") + "/old.wmf";
+    WmfCanvas canvas(path, 40, 30);
+    canvas.Add(U_WMRSETWINDOWEXT_set(U_POINT16{40, 30}));  // a unit a pixel, as the source's
+    const Rgb text{15, 0, 240}, back{0, 255, 15};
+    canvas.Add(U_WMRSETTEXTCOLOR_set(Ref(text)));
+    canvas.Add(U_WMRSETBKCOLOR_set(Ref(back)));
+    const char* const mono[2] = {"01101", "10001"};
+    char monoBits[4] = {};
+    for (int y = 0; y < 2; y++)
+        for (int x = 0; x < 5; x++)
+            if (mono[y][x] == '1')
+                monoBits[2 * y] = char(monoBits[2 * y] | (0x80 >> x));
+    U_BITMAP16* monoBitmap = U_BITMAP16_set(0, 5, 2, 2, 1, monoBits);
+    canvas.Add(U_WMRBITBLT_set(U_POINT16{3, 4}, U_POINT16{5, 2}, U_POINT16{0, 0}, U_SRCCOPY, monoBitmap));
+    free(monoBitmap);
+    const Rgb left{210, 30, 90}, right{20, 160, 250};
+    char colourBits[8] = {char(left.b), char(left.g), char(left.r), char(right.b), char(right.g), char(right.r)};
+    U_BITMAP16* colourBitmap = U_BITMAP16_set(0, 2, 1, 2, 24, colourBits);
+    canvas.Add(U_WMRSTRETCHBLT_set(U_POINT16{20, 10}, U_POINT16{4, 3}, U_POINT16{0, 0}, U_POINT16{2, 1}, U_SRCCOPY, colourBitmap));
+    free(colourBitmap);
+    ExpectPicture(canvas.Finish(), [&](int x, int y) {
+        if (Inside(x, y, 3, 4, 8, 6))
+            return mono[y - 4][x - 3] == '0' ? text : back;
+        if (Inside(x, y, 20, 10, 24, 13))
+            return x < 22 ? left : right;
+        return kWhite;
+    });
+}
