@@ -10,8 +10,8 @@
 // polylines, fills and text under clips of many parts, polygons, stretched
 // bitmaps, paths, a new font for each text, large glyphs more than the
 // font cache holds drawn in turn, small and large text at thousands of
-// angles, text turned by the world transform, hatched and bitmap pattern
-// fills, a new face name for each text) repeated until their count nears
+// angles, text turned by the world transform, and the kinds of the
+// enum below) repeated until their count nears
 // the budget, on a small picture, a page, a picture larger than the cache and
 // the largest picture; time_over_modelled is the playback's processor time
 // over its count. KindFarOverBudget: the same four times over, refused.
@@ -305,7 +305,9 @@ enum Kind {
     kZigzagPolyline, kWidePenLines, kFillsUnderHoles, kPolygonsCrossingRows, kStretchedBitmap,
     kWidePaths, kPageFills, kXorFills, kEllipses, kFillsUnderColumns, kTextUnderHoles, kLinesUnderHoles, kLinesUnderFewHoles, kFontPerText,
     kGlyphsBeyondCache, kTextAtEveryAngle, kLargeTextAtEveryAngle, kTextTurnedByTheWorld,
-    kHatchedFills, kPatternFills, kFaceNamePerText, kKinds
+    kHatchedFills, kPatternFills, kFaceNamePerText,
+    kPerPixelBlends, kGradientRectangles, kGradientTriangles, kTransparentBlts, kMaskedBlts, kParallelogramBlts,
+    kKinds
 };
 
 const int kSides[][2] = {{300, 200}, {1200, 900}, {2000, 1500}, {4000, 4000}};
@@ -389,6 +391,109 @@ void StretchedBitmap(EmfBuilder& b, int x, int y, int width, int height)
     b.Record(81, record);
 }
 
+const int32_t kIdentity[6] = {0x3F800000, 0, 0, 0x3F800000, 0, 0};
+
+// The bitmaps of the blits are four pixels wide and as tall as the
+// picture: no two rows of the picture take the same row of the bitmap.
+
+// A header and bits of 24 or 32 bits a pixel, the colours varying.
+void AppendBitmap(std::vector<int32_t>& record, int rows, int bpp)
+{
+    record.insert(record.end(), {40, 4, rows, 1 | bpp << 16, 0, rows * bpp / 2, 0, 0, 0, 0});
+    for (int k = 0; k < rows * bpp / 8; k++)
+        record.push_back(int32_t(0x10305070u * uint32_t(k + 1)));
+}
+
+// A mask of one bit a pixel: its header, colour table and rows.
+void AppendMask(std::vector<int32_t>& record, int rows)
+{
+    record.insert(record.end(), {40, 4, -rows, 1 | 1 << 16, 0, 4 * rows, 0, 0, 2, 0, 0, 0xFFFFFF});
+    for (int k = 0; k < rows; k++)
+        record.push_back(0x50 << (k % 4));
+}
+
+// Premultiplied colours under their varying alpha, blended over the box
+// by it and by the constant alpha.
+void BlendedBitmap(EmfBuilder& b, int x, int y, int width, int height, int rows, int constantAlpha)
+{
+    std::vector<int32_t> record = {0, 0, 0, 0, x, y, width, height, constantAlpha << 16 | 1 << 24, 0, 0};
+    record.insert(record.end(), kIdentity, kIdentity + 6);
+    record.insert(record.end(), {0, 0, 108, 40, 148, 16 * rows, 4, rows});
+    record.insert(record.end(), {40, 4, rows, 1 | 32 << 16, 0, 16 * rows, 0, 0, 0, 0});
+    for (int k = 0; k < 4 * rows; k++) {
+        const uint32_t alpha = uint32_t(k * 37) & 0xFF;
+        record.push_back(int32_t(alpha << 24 | (alpha * 3 / 4) << 16 | (alpha / 2) << 8 | alpha / 3));
+    }
+    b.Record(114, record);
+}
+
+// A bitmap of 24-bit colours over the box, one of them the key.
+void KeyedBitmap(EmfBuilder& b, int x, int y, int width, int height, int rows)
+{
+    std::vector<int32_t> record = {0, 0, 0, 0, x, y, width, height, 0x307050, 0, 0};
+    record.insert(record.end(), kIdentity, kIdentity + 6);
+    record.insert(record.end(), {0, 0, 108, 40, 148, 12 * rows, 4, rows});
+    AppendBitmap(record, rows, 24);
+    b.Record(116, record);
+}
+
+// The bitmap over 4 units by rows, copied where the mask is 1 and XORed
+// where it is 0.
+void MaskedBitmap(EmfBuilder& b, int rows)
+{
+    std::vector<int32_t> record = {0, 0, 0, 0, 0, 0, 4, rows, int32_t(0x66CC0020), 0, 0};
+    record.insert(record.end(), kIdentity, kIdentity + 6);
+    const int bits = 12 * rows, mask = 168 + bits;
+    record.insert(record.end(), {0, 0, 128, 40, 168, bits, 0, 0, 0, mask, 48, mask + 48, 4 * rows});
+    AppendBitmap(record, rows, 24);
+    AppendMask(record, rows);
+    b.Record(78, record);
+}
+
+// The masked bitmap on a sheared parallelogram.
+void ParallelogramBitmap(EmfBuilder& b, int x, int y, int width, int height, int shear, int rows)
+{
+    std::vector<int32_t> record = {0, 0, 0, 0, x, y, x + width, y, x + shear, y + height, 0, 0, 4, rows};
+    record.insert(record.end(), kIdentity, kIdentity + 6);
+    const int bits = 12 * rows, mask = 180 + bits;
+    record.insert(record.end(), {0, 0, 140, 40, 180, bits, 0, 0, 0, mask, 48, mask + 48, 4 * rows});
+    AppendBitmap(record, rows, 24);
+    AppendMask(record, rows);
+    b.Record(79, record);
+}
+
+// A gradient's vertex: its position and 16-bit colour.
+void PutVertex(std::vector<int32_t>& record, int x, int y, int k)
+{
+    record.insert(record.end(), {x, y, int32_t((k * 0x1300) & 0xFF00) | 0x7F00 << 16, (k * 0x2900) & 0xFF00});
+}
+
+// Rectangles shaded along x and along y in turn, over the box.
+void GradientRectangles(EmfBuilder& b, int i, int x, int y, int width, int height)
+{
+    std::vector<int32_t> record = {0, 0, 0, 0, 2, 1, i % 2};
+    PutVertex(record, x, y, i);
+    PutVertex(record, x + width, y + height, i + 5);
+    record.insert(record.end(), {0, 1});
+    b.Record(118, record);
+}
+
+// A mesh of 20 x 10 cells of two triangles each over the box.
+void GradientTriangles(EmfBuilder& b, int i, int x, int y, int width, int height)
+{
+    const int columns = 20, rows = 10;
+    std::vector<int32_t> record = {0, 0, 0, 0, (columns + 1) * (rows + 1), 2 * columns * rows, 2};
+    for (int r = 0; r <= rows; r++)
+        for (int c = 0; c <= columns; c++)
+            PutVertex(record, x + c * width / columns, y + r * height / rows, i + r * 7 + c);
+    for (int r = 0; r < rows; r++)
+        for (int c = 0; c < columns; c++) {
+            const int a = r * (columns + 1) + c, d = a + columns + 1;
+            record.insert(record.end(), {a, a + 1, d + 1, a, d + 1, d});
+        }
+    b.Record(118, record);
+}
+
 // A clip region of rectangles (left, top, right, bottom each) combined
 // with the clip by the mode.
 void ClipRegion(EmfBuilder& b, int32_t mode, const std::vector<int32_t>& rects)
@@ -436,6 +541,11 @@ void Prepare(EmfBuilder& b, int kind, int w, int h)
         ClipRegion(b, 5, columns);  // every other column
         break;
     }
+    case kMaskedBlts:
+        b.Record(17, {8});     // anisotropic
+        b.Record(9, {4, h});   // the bitmap's 4 units across the picture
+        b.Record(11, {w, h});
+        break;
     default: break;
     }
     if (kind == kPolygonsCrossingRows || kind == kPageFills || kind == kXorFills || kind == kEllipses ||
@@ -545,6 +655,12 @@ void DrawOne(EmfBuilder& b, int kind, int i, int w, int h)
         b.Record(64, {0, 0, w, h});   // stroke path
         break;
     case kEllipses: b.Record(42, {dx / 2 - w / 2, dy / 2 - h / 2, w + w / 2 - dx / 2, h + h / 2 - dy / 2}); break;
+    case kPerPixelBlends: BlendedBitmap(b, -(i % 5), -(i % 3), w + 7, h + 5, h, i % 2 ? 255 : 200); break;
+    case kGradientRectangles: GradientRectangles(b, i, -(i % 5), -(i % 3), w + 7, h + 5); break;
+    case kGradientTriangles: GradientTriangles(b, i, -(i % 5), -(i % 3), w + 7, h + 5); break;
+    case kTransparentBlts: KeyedBitmap(b, -(i % 5), -(i % 3), w + 7, h + 5, h); break;
+    case kMaskedBlts: MaskedBitmap(b, h); break;
+    case kParallelogramBlts: ParallelogramBitmap(b, -w / 4 - i % 5, -(i % 3), w, h + 5, w / 2, h); break;
     default: break;
     }
 }

@@ -68,10 +68,9 @@ void fillRectangle(Target& t, const TRIVERTEX& a, const TRIVERTEX& c, bool verti
 struct Plane {
     double at0, perX, perY;
     double low, high;
-    uint32_t at(double x, double y) const
-    {
-        return uint32_t(std::clamp(std::floor(at0 + perX * x + perY * y + 1e-7), low, high)) >> 8;
-    }
+    double row(int y) const { return at0 + perY * y + 1e-7; }
+    // Its 8 bits at x along a row, the 16-bit value floored.
+    uint32_t at(double row, int x) const { return uint32_t(std::clamp(row + perX * x, low, high)) >> 8; }
 };
 
 Plane planeOf(const double p[3][2], const double v[3], double det)
@@ -110,8 +109,11 @@ void fillTriangle(Target& t, const TRIVERTEX* corner[3])
         if (x0 >= x1)
             return;
         raws.resize(size_t(x1 - x0));
-        for (int x = x0; x < x1; ++x)
-            raws[size_t(x - x0)] = colorToRaw(b, RGB(r.at(x, y), g.at(x, y), bl.at(x, y))) & mask;
+        const double rRow = r.row(y), gRow = g.row(y), bRow = bl.row(y);
+        for (int x = x0; x < x1; ++x) {
+            const uint32_t red = r.at(rRow, x), green = g.at(gRow, x), blue = bl.at(bRow, x);
+            raws[size_t(x - x0)] = b.bpp == 32 ? red << 16 | green << 8 | blue : colorToRaw(b, RGB(red, green, blue)) & mask;
+        }
         t.eachVisible(y, x0, x1, [&](int a, int e) { putRaws(b, y, a, e, raws.data() + (a - x0)); });
     });
 }

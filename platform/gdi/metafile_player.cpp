@@ -90,11 +90,12 @@ const double kPatternPixel = 1;      // a 32-bit pixel copied from a brush's pat
 const double kCombinedPatternPixel = 6;  // any other pixel a pattern paints
 const double kPatternConverted = 6;  // a pixel of a pattern's row, converted to the picture's
 const double kPatternMade = 4;       // a pixel of a pattern brush's bitmap, read and copied
-const double kBlendPixel = 4;        // a pixel blended with a bitmap's: both read, weighed, written
-const double kKeyedPixel = 3;        // a pixel of a bitmap with a key colour: compared, copied
-const double kMaskedPixel = 8;       // a pixel of a masked bitmap: its bit read, combined by its operation
-const double kParallelogramPixel = 6;  // a pixel of a bitmap on a parallelogram: its source found
-const double kGradientPixel = 3;     // a pixel of a gradient: shaded, written
+const double kBlendPixel = 9;        // a pixel blended with a bitmap's: both read, weighed, written
+const double kKeyedPixel = 6;        // a pixel of a bitmap with a key colour: compared, copied
+const double kMaskedPixel = 12;      // a pixel of a masked bitmap: its bit read, combined by its operation
+const double kParallelogramPixel = 12;  // a pixel of a bitmap on a parallelogram: its source found
+const double kShadedPixel = 0.5;     // a pixel of a gradient's rectangle: its row's or column's colour copied
+const double kGradientPixel = 8;     // a pixel of a gradient's triangle: shaded, written
 const double kGradientRow = 100;     // a row of a gradient's triangle or rectangle: its span found
 const double kGradientMesh = 600;    // a gradient's rectangle or triangle: set up
 // A band or span of the clip, as it is copied and combined, and as every
@@ -1263,7 +1264,7 @@ void MetafilePlayer::DrawGradient(std::vector<TRIVERTEX> vertices, std::vector<U
         RECT box = BoundingBox(outline);
         cost += kGradientMesh;
         if (!triangles) {
-            cost += FillCost(box, BlitRate(kGradientPixel)) + RowCost(box, kGradientRow);
+            cost += FillCost(box, BlitRate(kShadedPixel)) + RowCost(box, kGradientRow);
             continue;
         }
         IntersectRect(&box, &box, &m_dest);

@@ -538,11 +538,49 @@ void eachNearestRow(const Target& t, const NearestPixels& map, PaintRow paint)
     }
 }
 
+// The source values one run of a destination row takes, converted once
+// and kept while the rows below take the same source row.
+template <class Value>
+class SourceRun {
+public:
+    template <class Convert>
+    const Value* values(int sy, int x0, int x1, const int* columns, Convert convert)
+    {
+        if (sy != sy_ || x0 != x0_ || x1 != x1_) {
+            sy_ = sy;
+            x0_ = x0;
+            x1_ = x1;
+            values_.resize(size_t(x1 - x0));
+            for (int i = 0; i < x1 - x0; ++i)
+                values_[size_t(i)] = columns[i] < 0 ? Value{} : convert(columns[i], sy);
+        }
+        return values_.data();
+    }
+
+private:
+    int sy_ = -1, x0_ = 0, x1_ = 0;
+    std::vector<Value> values_;
+};
+
 // v / 255 rounded to the nearest, exact for v up to 255 * 255.
 inline uint32_t div255(uint32_t v)
 {
     v += 128;
     return (v + (v >> 8)) >> 8;
+}
+
+// The same for both 16-bit lanes of v (red and blue, or green alone).
+inline uint32_t div255Lanes(uint32_t v)
+{
+    v += 0x00800080u;
+    return ((v + ((v >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// Lanes of at most 510 held to 255.
+inline uint32_t saturatedLanes(uint32_t v)
+{
+    const uint32_t over = v & 0x01000100u;
+    return (v | ((over >> 8) * 0xFF)) & 0x00FF00FFu;
 }
 
 // A source pixel as 0xAARRGGBB; formats without alpha are opaque.
@@ -588,24 +626,30 @@ void putColour(Bitmap& b, int x, int y, uint32_t rgb)
         writeRaw(b, x, y, colorToRaw(b, RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF)));
 }
 
-// Per pixel: the source, its colours premultiplied, weighed by the
-// constant alpha, plus what its alpha leaves of the destination. Without
-// per-pixel alpha: the two weighed by the constant alpha and its rest.
-uint32_t blended(uint32_t s, uint32_t d, const Blend& blend)
+// The source over the destination: its colours, premultiplied, plus what
+// its alpha leaves of the destination, each weight divided by 255 and
+// rounded on its own.
+inline uint32_t overPremultiplied(uint32_t s, uint32_t d)
 {
-    const uint32_t k = blend.constantAlpha;
-    uint32_t out = 0;
-    if (!blend.perPixel) {
-        for (int shift = 0; shift < 24; shift += 8)
-            out |= div255(((s >> shift) & 0xFF) * k + ((d >> shift) & 0xFF) * (255 - k)) << shift;
-        return out;
-    }
-    const uint32_t alpha = k == 255 ? s >> 24 : div255((s >> 24) * k);
-    for (int shift = 0; shift < 24; shift += 8) {
-        const uint32_t c = k == 255 ? (s >> shift) & 0xFF : div255(((s >> shift) & 0xFF) * k);
-        out |= std::min<uint32_t>(255, c + div255(((d >> shift) & 0xFF) * (255 - alpha))) << shift;
-    }
-    return out;
+    const uint32_t rest = 255 - (s >> 24);
+    const uint32_t redBlue = saturatedLanes((s & 0x00FF00FFu) + div255Lanes((d & 0x00FF00FFu) * rest));
+    const uint32_t green = saturatedLanes(((s >> 8) & 0xFFu) + div255Lanes(((d >> 8) & 0xFFu) * rest));
+    return redBlue | green << 8;
+}
+
+// The source and destination weighed by a constant alpha and its rest,
+// their sum divided by 255 and rounded once.
+inline uint32_t weighedByConstant(uint32_t s, uint32_t d, uint32_t k)
+{
+    const uint32_t redBlue = div255Lanes((s & 0x00FF00FFu) * k + (d & 0x00FF00FFu) * (255 - k));
+    const uint32_t green = div255Lanes(((s >> 8) & 0xFFu) * k + ((d >> 8) & 0xFFu) * (255 - k));
+    return redBlue | green << 8;
+}
+
+// A premultiplied source, its alpha too, scaled by a constant alpha.
+inline uint32_t scaled(uint32_t s, uint32_t k)
+{
+    return div255Lanes((s & 0x00FF00FFu) * k) | div255Lanes(((s >> 8) & 0x00FF00FFu) * k) << 8;
 }
 
 // Whether a source pixel has the key colour: through its colour table at 8
@@ -661,6 +705,21 @@ private:
     bool ones_[2] = {false, true};
 };
 
+// A raster operation named by its truth table alone, as a ROP4 holds its
+// background one, with the full code of the common ones.
+DWORD fullRop(DWORD table)
+{
+    for (DWORD rop : {SRCCOPY, SRCPAINT, SRCAND, SRCINVERT, PATCOPY, DSTINVERT, BLACKNESS, WHITENESS})
+        if ((rop & 0x00FF0000u) == table)
+            return rop;
+    return table;
+}
+
+const DWORD kKeepDestination = 0x00AA0000u;
+
+// Marks a converted value the destination does not take.
+const uint32_t kLeft = 0x80000000u;
+
 }  // namespace
 
 bool alphaBlit(Target& t, int x, int y, int width, int height, const BlitSource& source, const Blend& blend)
@@ -668,21 +727,31 @@ bool alphaBlit(Target& t, int x, int y, int width, int height, const BlitSource&
     NearestPixels map;
     if (!nearestPixels(t, x, y, width, height, source, map))
         return source.bitmap != nullptr;
-    if (blend.perPixel && source.bitmap->bpp != 32)
+    const Bitmap& src = *source.bitmap;
+    if (blend.perPixel && src.bpp != 32)
         return false;
-    const SourceColours colours(*source.bitmap);
+    const SourceColours colours(src);
     Bitmap& dst = *t.bitmap;
+    const uint32_t k = blend.constantAlpha;
+    const bool premultiplied = blend.perPixel, scaling = premultiplied && k != 255;
+    SourceRun<uint32_t> run;
+    auto convert = [&](int sx, int sy) {
+        const uint32_t c = src.bpp == 32 ? reinterpret_cast<const uint32_t*>(src.row(sy))[sx] : colours.at(sx, sy);
+        return scaling ? scaled(c, k) : c;
+    };
+    auto over = [&](uint32_t s, uint32_t d) { return premultiplied ? overPremultiplied(s, d) : weighedByConstant(s, d, k); };
     eachNearestRow(t, map, [&](int row, int sy, int x0, int x1, const int* columns) {
+        const uint32_t* s = run.values(sy, x0, x1, columns, convert);
         if (dst.bpp == 32) {
             uint32_t* out = reinterpret_cast<uint32_t*>(dst.row(row)) + x0;
             for (int i = 0; i < x1 - x0; ++i)
                 if (columns[i] >= 0)
-                    out[i] = blended(colours.at(columns[i], sy), out[i] & 0x00FFFFFFu, blend);
+                    out[i] = over(s[i], out[i] & 0x00FFFFFFu);
             return;
         }
         for (int i = 0; i < x1 - x0; ++i)
             if (columns[i] >= 0)
-                putColour(dst, x0 + i, row, blended(colours.at(columns[i], sy), destColour(dst, x0 + i, row), blend));
+                putColour(dst, x0 + i, row, over(s[i], destColour(dst, x0 + i, row)));
     });
     return true;
 }
@@ -697,14 +766,23 @@ bool transparentBlit(Target& t, int x, int y, int width, int height, const BlitS
     const KeyColour keyed(src, key);
     const Converter conv(src, dst, source, t.dc->state);
     const uint32_t mask = dst.bpp == 32 ? 0x00FFFFFFu : rawMask(dst.bpp);
+    SourceRun<uint32_t> run;
+    auto convert = [&](int sx, int sy) {
+        const uint32_t raw = readRaw(src, sx, sy);
+        return keyed.matches(raw) ? kLeft : (conv.direct() ? raw : conv(raw)) & mask;
+    };
     eachNearestRow(t, map, [&](int row, int sy, int x0, int x1, const int* columns) {
-        for (int i = 0; i < x1 - x0; ++i) {
-            if (columns[i] < 0)
-                continue;
-            const uint32_t raw = readRaw(src, columns[i], sy);
-            if (!keyed.matches(raw))
-                writeRaw(dst, x0 + i, row, conv(raw) & mask);
+        const uint32_t* s = run.values(sy, x0, x1, columns, convert);
+        if (dst.bpp == 32) {
+            uint32_t* out = reinterpret_cast<uint32_t*>(dst.row(row)) + x0;
+            for (int i = 0; i < x1 - x0; ++i)
+                if (columns[i] >= 0 && !(s[i] & kLeft))
+                    out[i] = s[i];
+            return;
         }
+        for (int i = 0; i < x1 - x0; ++i)
+            if (columns[i] >= 0 && !(s[i] & kLeft))
+                writeRaw(dst, x0 + i, row, s[i]);
     });
     return true;
 }
@@ -718,22 +796,34 @@ bool maskBlit(Target& t, int x, int y, int width, int height, const BlitSource& 
     const Bitmap& src = *source.bitmap;
     Bitmap& dst = *t.bitmap;
     // MAKEROP4: the background operation's truth table in the high byte.
-    const DWORD fore = rop4 & 0x00FFFFFFu, back = (rop4 >> 8) & 0x00FF0000u;
+    const DWORD fore = rop4 & 0x00FFFFFFu, back = fullRop((rop4 >> 8) & 0x00FF0000u);
     const Pattern pattern = ropUsesPattern(fore) || ropUsesPattern(back) ? brushPattern(t) : Pattern(0);
     const Converter conv(src, dst, source, t.dc->state);
     const MaskBits bits(mask, map.source);
     const uint32_t rawLimit = dst.bpp == 32 ? 0x00FFFFFFu : rawMask(dst.bpp);
+    // Each source pixel converted, its mask bit in the top bit.
+    SourceRun<uint32_t> run;
+    auto convert = [&](int sx, int sy) { return (conv(readRaw(src, sx, sy)) & rawLimit) | (bits.at(sx, sy) ? kLeft : 0); };
     eachNearestRow(t, map, [&](int row, int sy, int x0, int x1, const int* columns) {
+        const uint32_t* s = run.values(sy, x0, x1, columns, convert);
         const BrushRow brush(pattern, row);
+        if (dst.bpp == 32 && pattern.solid()) {
+            uint32_t* out = reinterpret_cast<uint32_t*>(dst.row(row)) + x0;
+            for (int i = 0; i < x1 - x0; ++i) {
+                const DWORD rop = s[i] & kLeft ? fore : back;
+                if (columns[i] >= 0 && (rop & 0x00FF0000u) != kKeepDestination)
+                    out[i] = applyRop3(rop, pattern.raw(), s[i] & ~kLeft, out[i]) & rawLimit;
+            }
+            return;
+        }
         for (int i = 0; i < x1 - x0; ++i) {
-            const int sx = columns[i], dx = x0 + i;
-            if (sx < 0)
+            const int dx = x0 + i;
+            if (columns[i] < 0)
                 continue;
-            const DWORD rop = bits.at(sx, sy) ? fore : back;
-            if (ropUsesPattern(rop) && !brush.paints(dx))
+            const DWORD rop = s[i] & kLeft ? fore : back;
+            if ((rop & 0x00FF0000u) == kKeepDestination || (ropUsesPattern(rop) && !brush.paints(dx)))
                 continue;
-            const uint32_t s = conv(readRaw(src, sx, sy));
-            writeRaw(dst, dx, row, applyRop3(rop, brush.at(dx), s, readRaw(dst, dx, row)) & rawLimit);
+            writeRaw(dst, dx, row, applyRop3(rop, brush.at(dx), s[i] & ~kLeft, readRaw(dst, dx, row)) & rawLimit);
         }
     });
     return true;
@@ -755,9 +845,11 @@ bool parallelogramBlit(Target& t, const double corners[3][2], const BlitSource& 
     const MaskBits bits(mask, axes);
     const uint32_t rawLimit = dst.bpp == 32 ? 0x00FFFFFFu : rawMask(dst.bpp);
     const std::vector<PointD> outline = {{x0, y0}, {x0 + ex, y0 + ey}, {x0 + ex + fx, y0 + ey + fy}, {x0 + fx, y0 + fy}};
-    // A pixel's centre in the parallelogram's own coordinates, 0 to 1 along
-    // each side, picks the source pixel it shows.
-    auto sourceAt = [&](double along, int extent) { return std::clamp(int(std::floor(along * extent)), 0, extent - 1); };
+    // A pixel's centre in source pixels along the parallelogram's sides
+    // picks the source pixel it shows; a centre inside lies within them.
+    const double uPerX = fy / det * source.width, uPerY = -fx / det * source.width;
+    const double vPerX = -ey / det * source.height, vPerY = ex / det * source.height;
+    auto sourceAt = [](double along, int extent) { return int(std::clamp(along, 0.0, extent - 1.0)); };
     polygonSpans(outline, ALTERNATE, Rows{int(t.bounds.top), int(t.bounds.bottom)}, [&](int row, int a, int e) {
         a = std::max<int>(a, t.bounds.left);
         e = std::min<int>(e, t.bounds.right);
@@ -765,13 +857,15 @@ bool parallelogramBlit(Target& t, const double corners[3][2], const BlitSource& 
             return;
         const double cy = row + 0.5 - y0;
         t.eachVisible(row, a, e, [&](int from, int to) {
+            const double uRow = cy * uPerY, vRow = cy * vPerY;
             for (int x = from; x < to; ++x) {
                 const double cx = x + 0.5 - x0;
-                const int sx = source.x + sourceAt((cx * fy - cy * fx) / det, source.width);
-                const int sy = source.y + sourceAt((ex * cy - ey * cx) / det, source.height);
+                const int sx = source.x + sourceAt(cx * uPerX + uRow, source.width);
+                const int sy = source.y + sourceAt(cx * vPerX + vRow, source.height);
                 if (sx < 0 || sy < 0 || sx >= src.width || sy >= src.height || !bits.at(sx, sy))
                     continue;
-                writeRaw(dst, x, row, conv(readRaw(src, sx, sy)) & rawLimit);
+                const uint32_t raw = readRaw(src, sx, sy);
+                writeRaw(dst, x, row, (conv.direct() ? raw : conv(raw)) & rawLimit);
             }
         });
     });
