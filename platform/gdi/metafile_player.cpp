@@ -98,6 +98,7 @@ const double kShadedPixel = 0.5;     // a pixel of a gradient's rectangle: its r
 const double kGradientPixel = 8;     // a pixel of a gradient's triangle: shaded, written
 const double kGradientRow = 100;     // a row of a gradient's triangle or rectangle: its span found
 const double kGradientMesh = 600;    // a gradient's rectangle or triangle: set up
+const double kGradientVertex = 40;   // a gradient's vertex: read and placed on the device
 // A band or span of the clip, as it is copied and combined, and as every
 // later drawing tests against it.
 const double kClipPart = 128;
@@ -1256,7 +1257,7 @@ void MetafilePlayer::DrawGradient(std::vector<TRIVERTEX> vertices, std::vector<U
         v.x = device.back().x;
         v.y = device.back().y;
     }
-    double cost = kShape;
+    double cost = kShape + double(vertices.size()) * kGradientVertex;
     for (size_t m = 0; m + corners <= mesh.size(); m += corners) {
         std::vector<POINT> outline;
         for (size_t c = 0; c < corners; c++)

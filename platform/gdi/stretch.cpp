@@ -562,14 +562,8 @@ private:
     std::vector<Value> values_;
 };
 
-// v / 255 rounded to the nearest, exact for v up to 255 * 255.
-inline uint32_t div255(uint32_t v)
-{
-    v += 128;
-    return (v + (v >> 8)) >> 8;
-}
-
-// The same for both 16-bit lanes of v (red and blue, or green alone).
+// Each 16-bit lane of v (red and blue, or green alone), at most 255 * 255,
+// divided by 255 and rounded to the nearest.
 inline uint32_t div255Lanes(uint32_t v)
 {
     v += 0x00800080u;

@@ -707,6 +707,87 @@ Bytes TurnedEmf()
     return emf;
 }
 
+// An enhanced metafile record of 32-bit words after its type and size.
+void EmfRecord(Bytes& emf, unsigned type, const std::vector<unsigned>& words)
+{
+    Put32(emf, type);
+    Put32(emf, unsigned(8 + 4 * words.size()));
+    for (unsigned w : words)
+        Put32(emf, w);
+}
+
+// A 2 x 2 DIB of 32 bits, premultiplied under varying alpha, bottom-up:
+// its header and its bits.
+const std::vector<unsigned> kDib32 = {40, 2, 2, 1 | 32 << 16, 0, 16, 0, 0, 0, 0,
+                                      0x80402010, 0xFF00FF00, 0x00000000, 0x40404040};
+// A 2 x 2 DIB of 24 bits: its header and its bits.
+const std::vector<unsigned> kDib24 = {40, 2, 2, 1 | 24 << 16, 0, 16, 0, 0, 0, 0,
+                                      0x00FF00FF, 0x00002030, 0x0000FF00, 0x00804020};
+// A 2 x 2 mask of one bit a pixel, black and white.
+const std::vector<unsigned> kMask = {40, 2, 2, 1 | 1 << 16, 0, 8, 0, 0, 2, 0, 0, 0xFFFFFF, 0x40000000, 0x80000000};
+
+std::vector<unsigned> Joined(std::vector<unsigned> a, const std::vector<unsigned>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Each bitmap and gradient record once, whole: a blend by per-pixel and
+// constant alpha, a transparent blit, a masked blit, a parallelogram with
+// its mask, scans set to the device, and gradient rectangles and
+// triangles.
+Bytes BlitsEmf()
+{
+    const std::vector<unsigned> identity = {0x3F800000, 0, 0, 0x3F800000, 0, 0};
+    Bytes emf = EmfHeader(99, 49, 9);
+    // Blend: bounds, destination, blend function, source, transform, colour, usage, DIB, source size.
+    EmfRecord(emf, 114, Joined(Joined(Joined({0, 0, 0, 0, 5, 5, 40, 30, 0x01C00000, 0, 0}, identity),
+                                      {0, 0, 108, 40, 148, 16, 2, 2}), kDib32));
+    EmfRecord(emf, 116, Joined(Joined(Joined({0, 0, 0, 0, 50, 5, 30, 20, 0x00FF00FF, 0, 0}, identity),
+                                      {0, 0, 108, 40, 148, 16, 2, 2}), kDib24));
+    // Masked: copy where the mask is 1, XOR where it is 0.
+    EmfRecord(emf, 78, Joined(Joined(Joined(Joined({0, 0, 0, 0, 10, 30, 2, 2, 0x66CC0020, 0, 0}, identity),
+                                            {0, 0, 128, 40, 168, 16, 0, 0, 0, 184, 48, 232, 8}), kDib24), kMask));
+    EmfRecord(emf, 79, Joined(Joined(Joined(Joined({0, 0, 0, 0, 60, 25, 90, 30, 65, 45, 0, 0, 2, 2}, identity),
+                                            {0, 0, 140, 40, 180, 16, 0, 0, 0, 196, 48, 244, 8}), kDib24), kMask));
+    // Scans 1 of a DIB of 2: its header says 2 rows, its bits hold one.
+    EmfRecord(emf, 80, {0, 0, 0, 0, 30, 30, 0, 0, 2, 2, 76, 40, 116, 8, 0, 1, 1, 40, 2, 2, 1 | 24 << 16, 0, 8, 0, 0, 0,
+                        0, 0x00FFFF00, 0x00000080});
+    EmfRecord(emf, 118, {0, 0, 0, 0, 2, 1, 0, 0, 0, 0xFF00, 0xFF000000, 20, 10, 0xFF000000, 0x8000, 0, 1});
+    EmfRecord(emf, 118, {0, 0, 0, 0, 3, 1, 2, 40, 0, 0xFF00, 0, 99, 20, 0xFF000000, 0, 60, 49, 0, 0xFF00, 0, 1, 2});
+    for (unsigned v : {14u, 20u, 0u, 16u, 20u})  // end
+        Put32(emf, v);
+    WithLength(emf);
+    return emf;
+}
+
+// The same records each damaged: bits beyond the record, a mask of eight
+// bits, a per-pixel blend of 24 bits, scans past the DIB and gradient
+// counts the record does not hold or indices past its vertices.
+Bytes DamagedBlitsEmf()
+{
+    const std::vector<unsigned> identity = {0x3F800000, 0, 0, 0x3F800000, 0, 0};
+    Bytes emf = EmfHeader(99, 49, 8);
+    EmfRecord(emf, 114, Joined(Joined(Joined({0, 0, 0, 0, 5, 5, 40, 30, 0x01FF0000, 0, 0}, identity),
+                                      {0, 0, 108, 40, 148, 16, 2, 2}), kDib24));
+    EmfRecord(emf, 116, Joined(Joined(Joined({0, 0, 0, 0, 50, 5, 30, 20, 0x00FF00FF, 0, 0}, identity),
+                                      {0, 0, 108, 40, 148, 0x7FFFFFF0, 2, 2}), kDib24));
+    std::vector<unsigned> deepMask = kMask;
+    deepMask[3] = 1 | 8 << 16;
+    EmfRecord(emf, 78, Joined(Joined(Joined(Joined({0, 0, 0, 0, 10, 30, 2, 2, 0x66CC0020, 0, 0}, identity),
+                                            {0, 0, 128, 40, 168, 16, 0, 0, 0, 184, 48, 232, 8}), kDib24), deepMask));
+    EmfRecord(emf, 79, Joined(Joined(Joined(Joined({0, 0, 0, 0, 60, 25, 60, 25, 60, 25, 0, 0, 2, 2}, identity),
+                                            {0, 0, 140, 40, 180, 16, 0, 0, 0, 196, 48, 244, 8}), kDib24), kMask));
+    EmfRecord(emf, 80, {0, 0, 0, 0, 30, 30, 0, 0, 2, 2, 76, 40, 116, 8, 0, 7, 1, 40, 2, 2, 1 | 24 << 16, 0, 8, 0, 0, 0,
+                        0, 0x00FFFF00, 0x00000080});
+    EmfRecord(emf, 118, {0, 0, 0, 0, 0x10000000, 1, 0, 0, 0, 0xFF00, 0xFF000000, 20, 10, 0xFF000000, 0x8000, 0, 1});
+    EmfRecord(emf, 118, {0, 0, 0, 0, 3, 1, 2, 40, 0, 0xFF00, 0, 99, 20, 0xFF000000, 0, 60, 49, 0, 0xFF00, 0, 1, 7});
+    for (unsigned v : {14u, 20u, 0u, 16u, 20u})  // end
+        Put32(emf, v);
+    WithLength(emf);
+    return emf;
+}
+
 void WmfSeeds(const fs::path& dir)
 {
     WriteSeed(dir, "placeable.wmf", ShapesWmf(3));
@@ -764,6 +845,16 @@ void WmfSeeds(const fs::path& dir)
     WmfRecord(spaced, 0x012D, {0});
     WmfRecord(spaced, 0x0A32, {200, 100, 3, 0, 0x6241, 0x0063, 40, 50, 60});  // "Abc", its spacing
     WriteSeed(dir, "spaced.wmf", Placeable(spaced, 400, 400, 96));
+    WriteSeed(dir, "blits.emf", BlitsEmf());
+    WriteSeed(dir, "damaged-blits.emf", DamagedBlitsEmf());
+    // The old blits: a bitmap of one bit, one of 24 bits stretched, and a
+    // blit without a bitmap that fills with the brush.
+    Bytes old;
+    WmfRecord(old, 0x020C, {100, 100});
+    WmfRecord(old, 0x0922, {0x0020, 0x00CC, 0, 0, 2, 5, 10, 20, 0, 5, 2, 2, 0x0101, 0x0068, 0x0088});
+    WmfRecord(old, 0x0B23, {0x0020, 0x00CC, 1, 2, 0, 0, 30, 40, 50, 60, 0, 2, 1, 6, 0x1801, 0x1E5A, 0xFAD2, 0x14A0});
+    WmfRecord(old, 0x0922, {0x0021, 0x00F0, 0, 0, 0, 30, 40, 70, 60});
+    WriteSeed(dir, "old-blits.wmf", Placeable(old, 100, 100, 96));
 }
 
 // The record blobs of the generated overlay files: one line, and one
