@@ -27,7 +27,16 @@ enum : uint32_t {
     kCreateMonoBrush = 93, kCreateDibPatternBrush = 94, kExtCreatePen = 95,
     kMaskBlt = 78, kPlgBlt = 79, kSetDiBitsToDevice = 80, kAlphaBlend = 114, kTransparentBlt = 116,
     kGradientFill = 118,
+    kPolyTextOutA = 96, kPolyTextOutW = 97, kSmallTextOut = 108, kSetTextJustification = 120,
 };
+
+// A small text out's options: no rectangle before its string, and a byte
+// a character.
+const uint32_t kNoRect = 0x0100, kSmallChars = 0x0200;
+const uint32_t kAdvancedMode = 2;
+// A text record's text object: its reference point, string, options,
+// rectangle and spacing array.
+const size_t kTextObjectBytes = 40;
 
 const uint32_t kStockObject = 0x80000000;
 
@@ -109,7 +118,8 @@ void EmfPlayer::Play(const uint8_t* bytes, size_t size)
 void EmfPlayer::PlayRecord(uint32_t type, const RecordReader& r)
 {
     PlayState(type, r) || PlayMapping(type, r) || PlayObject(type, r) || PlayShape(type, r) ||
-        PlayPoly(type, r) || PlayPath(type, r) || PlayTextOrBitmap(type, r) || PlayBlendOrGradient(type, r);
+        PlayPoly(type, r) || PlayPath(type, r) || PlayTextOrBitmap(type, r) || PlayBlendOrGradient(type, r) ||
+        PlayMoreText(type, r);
 }
 
 bool EmfPlayer::PlayState(uint32_t type, const RecordReader& r)
@@ -479,23 +489,9 @@ bool EmfPlayer::PlayTextOrBitmap(uint32_t type, const RecordReader& r)
     switch (type) {
     case kExtTextOutA:
     case kExtTextOutW: {
-        uint32_t chars = r.U32(44), offset = r.U32(48), options = r.U32(52), spacingOffset = r.U32(72);
-        size_t bytes = size_t(chars) * (type == kExtTextOutW ? 2 : 1);
-        if (!r.Has(offset, bytes))
-            return true;
-        RECT rect = {r.S32(56), r.S32(60), r.S32(64), r.S32(68)};
-        // The spacing array, where the record has one: an advance a unit,
-        // or an advance and a rise.
-        const bool pairs = options & ETO_PDY;
-        const size_t values = size_t(chars) * (pairs ? 2 : 1);
-        std::vector<int32_t> spacing;
-        if (spacingOffset >= 76 && r.Has(spacingOffset, values * 4))
-            for (size_t i = 0; i < values; i++)
-                spacing.push_back(r.S32(spacingOffset + 4 * i));
-        RecordText text = type == kExtTextOutW ? Utf16Text(r.At(offset), chars, spacing, pairs)
-                                               : Latin1Text(r.At(offset), chars, spacing, pairs);
-        const uint32_t kAdvancedMode = 2;
-        DrawText(r.S32(36), r.S32(40), options, &rect, text, r.U32(24) == kAdvancedMode);
+        const size_t at = 36, unit = type == kExtTextOutW ? 2 : 1;
+        if (TextObjectFits(r, at, unit))
+            DrawTextObject(r, at, at + kTextObjectBytes, unit, r.U32(24) == kAdvancedMode);
         return true;
     }
     case kStretchDiBits:
@@ -562,6 +558,66 @@ bool EmfPlayer::PlayBlendOrGradient(uint32_t type, const RecordReader& r)
                     PlaceAt(r, 48));
         return true;
     case kGradientFill: PlayGradient(r); return true;
+    default: return false;
+    }
+}
+
+// Whether the string of the text object at the offset lies in the record.
+bool EmfPlayer::TextObjectFits(const RecordReader& r, size_t at, size_t unit)
+{
+    return r.Has(r.U32(at + 12), size_t(r.U32(at + 8)) * unit);
+}
+
+// The text object at the offset, drawn; its spacing array, where the
+// record has one, lies at or after dataStart: an advance a unit, or an
+// advance and a rise.
+void EmfPlayer::DrawTextObject(const RecordReader& r, size_t at, size_t dataStart, size_t unit, bool advanced)
+{
+    const uint32_t chars = r.U32(at + 8), offset = r.U32(at + 12), options = r.U32(at + 16);
+    const uint32_t spacingOffset = r.U32(at + 36);
+    RECT rect = {r.S32(at + 20), r.S32(at + 24), r.S32(at + 28), r.S32(at + 32)};
+    const bool pairs = options & ETO_PDY;
+    const size_t values = size_t(chars) * (pairs ? 2 : 1);
+    std::vector<int32_t> spacing;
+    if (spacingOffset >= dataStart && r.Has(spacingOffset, values * 4))
+        for (size_t i = 0; i < values; i++)
+            spacing.push_back(r.S32(spacingOffset + 4 * i));
+    RecordText text = unit == 2 ? Utf16Text(r.At(offset), chars, spacing, pairs)
+                                : Latin1Text(r.At(offset), chars, spacing, pairs);
+    DrawText(r.S32(at), r.S32(at + 4), options, &rect, text, advanced);
+}
+
+bool EmfPlayer::PlayMoreText(uint32_t type, const RecordReader& r)
+{
+    switch (type) {
+    case kSmallTextOut: {
+        // The rectangle, where there is one, comes before the string.
+        const uint32_t chars = r.U32(16), options = r.U32(20);
+        const bool hasRect = !(options & kNoRect);
+        const size_t at = hasRect ? 52 : 36, unit = options & kSmallChars ? 1 : 2;
+        if (!r.Has(at, size_t(chars) * unit))
+            return true;
+        RECT rect = {r.S32(36), r.S32(40), r.S32(44), r.S32(48)};
+        RecordText text = unit == 2 ? Utf16Text(r.At(at), chars, {}, false) : Latin1Text(r.At(at), chars, {}, false);
+        DrawText(r.S32(8), r.S32(12), options, hasRect ? &rect : nullptr, text, r.U32(24) == kAdvancedMode);
+        return true;
+    }
+    case kPolyTextOutA:
+    case kPolyTextOutW: {
+        // Every string must lie in the record before any is drawn: a
+        // damaged record draws nothing.
+        const size_t count = r.U32(36), first = 40, unit = type == kPolyTextOutW ? 2 : 1;
+        if (count > r.Size() / kTextObjectBytes || !r.Has(first, count * kTextObjectBytes))
+            return true;
+        const size_t dataStart = first + count * kTextObjectBytes;
+        for (size_t i = 0; i < count; i++)
+            if (!TextObjectFits(r, first + i * kTextObjectBytes, unit))
+                return true;
+        for (size_t i = 0; i < count && !Exhausted(); i++)
+            DrawTextObject(r, first + i * kTextObjectBytes, dataStart, unit, r.U32(24) == kAdvancedMode);
+        return true;
+    }
+    case kSetTextJustification: SetJustification(r.S32(8), r.S32(12)); return true;
     default: return false;
     }
 }

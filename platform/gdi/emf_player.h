@@ -26,6 +26,9 @@ private:
     bool PlayTextOrBitmap(uint32_t type, const RecordReader& r);
     bool PlayBlendOrGradient(uint32_t type, const RecordReader& r);
     void PlayGradient(const RecordReader& r);
+    bool PlayMoreText(uint32_t type, const RecordReader& r);
+    static bool TextObjectFits(const RecordReader& r, size_t at, size_t unit);
+    void DrawTextObject(const RecordReader& r, size_t at, size_t dataStart, size_t unit, bool advanced);
     void SelectClipRects(const RecordReader& r);
     void ModifyWorld(const RecordReader& r, uint32_t mode);
     std::vector<PointD> Points(const RecordReader& r, size_t offset, size_t count, bool small) const;

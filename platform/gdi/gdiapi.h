@@ -152,6 +152,8 @@ int GetTextFace(HDC dc, int count, LPSTR face);
 DWORD GetGlyphOutline(HDC dc, UINT code, UINT format, GLYPHMETRICS* metrics, DWORD bufferSize, LPVOID buffer,
                       const MAT2* matrix);
 #define GetGlyphOutlineA GetGlyphOutline
+int SetTextCharacterExtra(HDC dc, int extra);
+BOOL SetTextJustification(HDC dc, int breakExtra, int breakCount);
 
 // System colours of the virtual desktop
 DWORD GetSysColor(int index);

@@ -971,23 +971,74 @@ void MetafilePlayer::DrawText(int x, int y, UINT options, const RECT* logicalRec
     const double glyphs = double(utf8.size()) * kGlyph + cells * kGlyphPixel +
                           RenderCost(font, text.chars, frame.glyphs, cell, std::max<LONG>(1, turned.cy));
     // Wherever the alignment puts it, the text lies within its length and
-    // two lines of the position, along a turned line on either side.
+    // two lines of the position, along a turned line on either side: its
+    // spacing, or its glyphs and what the character extra and the
+    // justification add.
     uint64_t spaced = 0;
     for (size_t i = 0; i < spacing.size(); i++)
         spaced += uint64_t(std::abs(int64_t(spacing[i])));
-    const LONG length = LONG(std::min<uint64_t>(std::max<uint64_t>(utf8.size() * uint64_t(cellWidth), spaced), 1 << 24));
+    const uint64_t added = text.spaced() ? 0 : AddedReach(text.chars);
+    const uint64_t cellsWide = utf8.size() * uint64_t(cellWidth);
+    const LONG length = LONG(std::min<uint64_t>(std::max<uint64_t>(cellsWide + added, spaced), 1 << 24));
     const LONG lines = 2 * cellHeight;
     const RECT reach = frame.upright() ? RECT{p.x - length, p.y - lines, p.x + length, p.y + lines}
                                        : RECT{p.x - length - lines, p.y - length - lines, p.x + length + lines,
                                               p.y + length + lines};
-    const double typical = double(std::max<uint64_t>(utf8.size() * uint64_t(std::max(1, metrics.aveCharWidth)), spaced));
-    const double areas = frame.upright() ? FillCost(deviceRect, PixelRate(true, true))
+    const double typical = double(std::max<uint64_t>(utf8.size() * uint64_t(std::max(1, metrics.aveCharWidth)) + added, spaced));
+    const double beyond = frame.upright() ? LineBeyondCells(reach, double(length) - double(cellsWide), metrics, font) : 0;
+    const double areas = frame.upright() ? FillCost(deviceRect, PixelRate(true, true)) + beyond * PixelRate(true, true)
                                          : TurnedAreasCost(frame, p, std::min(typical, double(length)), metrics, font, box, options);
-    if (!Afford(kShape + areas + glyphs + PieceCost(reach, cells)))
+    if (!Afford(kShape + areas + glyphs + PieceCost(reach, cells + beyond)))
         return;
     const UINT drawn = (options & (ETO_OPAQUE | ETO_CLIPPED)) | (spacing.size() > text.chars.size() ? ETO_PDY : 0);
     drawTextAlong(m_dc, font, frame, p.x, p.y, drawn, box.empty() ? nullptr : box.data(), utf8.c_str(),
                   UINT(utf8.size()), spacing.empty() ? nullptr : spacing.data());
+}
+
+// How far the DC's character extra and justification can carry text drawn
+// without a spacing array past its glyphs, in pixels.
+uint64_t MetafilePlayer::AddedReach(const std::u32string& chars) const
+{
+    std::shared_ptr<Dc> dc = findDc(m_dc);
+    if (!dc)
+        return 0;
+    const DcState& s = dc->state;
+    const uint64_t breaks = uint64_t(std::count(chars.begin(), chars.end(), U' '));
+    const uint64_t share = s.breakCount > 0 ? (uint64_t(std::abs(int64_t(s.breakExtra))) + uint64_t(s.breakCount) - 1) /
+                                                  uint64_t(s.breakCount)
+                                            : 0;
+    return uint64_t(chars.size()) * uint64_t(std::abs(int64_t(s.charExtra))) + breaks * share;
+}
+
+// An upright line spaced wider than its glyphs' cells fills its
+// background, underline and strike-out beyond them as well: the pixels of
+// that width, as many as the picture shows of its reach.
+double MetafilePlayer::LineBeyondCells(RECT reach, double width, const FontMetrics& metrics, const LOGFONT& font) const
+{
+    const double height = std::max(1, metrics.ascent + metrics.descent), line = std::max(1.0, height / 20);
+    const double rows = (GetBkMode(m_dc) == OPAQUE ? height : 0) + (font.lfUnderline ? line : 0) +
+                        (font.lfStrikeOut ? line : 0);
+    if (!(width > 0) || rows == 0 || !IntersectRect(&reach, &reach, &m_dest))
+        return 0;
+    return std::min(double(Area(reach)), width * rows);
+}
+
+int MetafilePlayer::PixelsAlongX(double logical) const
+{
+    double m[4];
+    LinearPart(m);
+    const double pixels = logical * std::hypot(m[0], m[2]);
+    return std::isfinite(pixels) ? ToInt(pixels) : 0;
+}
+
+void MetafilePlayer::SetCharacterExtra(int logical)
+{
+    SetTextCharacterExtra(m_dc, PixelsAlongX(logical));
+}
+
+void MetafilePlayer::SetJustification(int logicalExtra, int breakCount)
+{
+    SetTextJustification(m_dc, PixelsAlongX(logicalExtra), breakCount);
 }
 
 // A turned line's background, underline, strike-out and box are filled as

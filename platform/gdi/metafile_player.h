@@ -137,6 +137,11 @@ protected:
     // advanced: drawn in the advanced graphics mode, where text follows the
     // world transform; otherwise only its position and height do.
     void DrawText(int x, int y, UINT options, const RECT* logicalRect, const RecordText& text, bool advanced);
+    // The character extra and the justification of text drawn later
+    // without a spacing array, in logical units along x: GDI transforms
+    // them to whole pixels when they are set.
+    void SetCharacterExtra(int logical);
+    void SetJustification(int logicalExtra, int breakCount);
     // bitsOffset kPackedBits: the bits follow the header and colour table.
     static const size_t kPackedBits = SIZE_MAX;
     void DrawDib(int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
@@ -208,6 +213,9 @@ protected:
     double TurnedAreasCost(const TextFrame& frame, POINT p, double length, const FontMetrics& metrics,
                            const LOGFONT& font, const std::vector<POINT>& box, UINT options) const;
     std::vector<INT> DeviceSpacing(const RecordText& text, double alongScale, double riseScale) const;
+    int PixelsAlongX(double logical) const;
+    uint64_t AddedReach(const std::u32string& chars) const;
+    double LineBeyondCells(RECT reach, double width, const FontMetrics& metrics, const LOGFONT& font) const;
     static RECT BoundingBox(const std::vector<POINT>& points);
     struct DeviceArea {
         int x, y, width, height;

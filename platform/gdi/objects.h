@@ -95,6 +95,13 @@ struct DcState {
     int stretchMode = BLACKONWHITE;
     int polyFillMode = ALTERNATE;
     UINT textAlign = TA_LEFT | TA_TOP;
+    // Added to text drawn without a spacing array: pixels after every
+    // character, and breakExtra spread over breakCount break characters,
+    // breaksJustified of them drawn since it was set.
+    int charExtra = 0;
+    int breakExtra = 0;
+    int breakCount = 0;
+    int breaksJustified = 0;
     int mapMode = MM_TEXT;
     POINT position{0, 0};
     POINT viewportOrg{0, 0};

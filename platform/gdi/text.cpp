@@ -186,12 +186,17 @@ struct PenSteps {
     std::vector<int> down;
 };
 
+// added: pixels on the device after each character, beyond its advance,
+// taken at fontPixelsPerPixel along the line and rounded where each
+// character falls.
 PenSteps penSteps(FontInstance& font, const std::u32string& chars, const GlyphTransform& turn, const INT* dx,
-                  bool pairs)
+                  bool pairs, const std::vector<long long>& added, double fontPixelsPerPixel)
 {
     PenSteps p;
     p.along.push_back(0);
     p.down.push_back(0);
+    int along = 0;
+    double extra = 0;
     for (size_t i = 0; i < chars.size(); ++i) {
         int advance = 0, rise = 0;
         if (dx) {
@@ -201,10 +206,41 @@ PenSteps penSteps(FontInstance& font, const std::u32string& chars, const GlyphTr
             std::shared_ptr<const GlyphImage> g = font.glyph(chars[i], turn);
             advance = g ? g->advance : 0;
         }
-        p.along.push_back(clampCoord(static_cast<long long>(p.along.back()) + advance));
+        along = clampCoord(static_cast<long long>(along) + advance);
+        if (!added.empty())
+            extra += double(added[i]);
+        const double limit = kCoordLimit;
+        p.along.push_back(clampCoord(along + std::llround(std::clamp(extra * fontPixelsPerPixel, -limit, limit))));
         p.down.push_back(clampCoord(static_cast<long long>(p.down.back()) - rise));
     }
     return p;
+}
+
+long long floorDiv(long long a, long long b)
+{
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+}
+
+// What the DC adds after each character of text drawn without a spacing
+// array, in pixels: its character extra, and to each break character a
+// share of the justification. The shares spread the extra evenly over the
+// break count, whole pixels each, and go on where the line's last run left
+// them. Empty when nothing is added.
+std::vector<long long> addedAdvances(DcState& s, const std::u32string& chars)
+{
+    if (s.charExtra == 0 && s.breakCount <= 0)
+        return {};
+    const char32_t kBreakCharacter = U' ';
+    std::vector<long long> added(chars.size(), s.charExtra);
+    const long long extra = s.breakExtra, count = s.breakCount;
+    for (size_t i = 0; i < chars.size() && count > 0; ++i) {
+        if (chars[i] != kBreakCharacter)
+            continue;
+        const long long k = s.breaksJustified;
+        added[i] += floorDiv((k + 1) * extra, count) - floorDiv(k * extra, count);
+        s.breaksJustified = static_cast<int>((k + 1) % count);
+    }
+    return added;
 }
 
 }  // namespace
@@ -253,7 +289,11 @@ BOOL gdi::drawTextAlong(HDC dc, const LOGFONT& log, const TextFrame& frame, int 
     // Held for the call: the cache keeps a font in use.
     std::shared_ptr<FontInstance> font = fontFor(log);
     std::u32string chars = decodeUtf8(text, length);
-    const PenSteps steps = penSteps(*font, chars, frame.glyphs, dx, options & ETO_PDY);
+    // A spacing array places every character itself.
+    const std::vector<long long> added = dx ? std::vector<long long>{} : addedAdvances(s, chars);
+    const double alongStep = std::hypot(f[0], f[2]);
+    const PenSteps steps = penSteps(*font, chars, frame.glyphs, dx, options & ETO_PDY, added,
+                                    alongStep > 1e-9 ? 1 / alongStep : 0);
     const int width = steps.along.back();
     const FontMetrics& m = font->metrics();
     x = clampCoord(x);
@@ -320,6 +360,27 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR tex
     const LOGFONT log = d->state.font->log;
     return drawTextAlong(dc, log, TextFrame::turnedBy(log.lfEscapement), x, y, options, rect ? box : nullptr, text,
                          length, dx);
+}
+
+int SetTextCharacterExtra(HDC dc, int extra)
+{
+    std::shared_ptr<Dc> d = findDc(dc);
+    if (!d)
+        return static_cast<int>(0x80000000u);
+    std::swap(d->state.charExtra, extra);
+    return extra;
+}
+
+// A break count of 0 or less justifies nothing.
+BOOL SetTextJustification(HDC dc, int breakExtra, int breakCount)
+{
+    std::shared_ptr<Dc> d = findDc(dc);
+    if (!d)
+        return FALSE;
+    d->state.breakCount = std::max(breakCount, 0);
+    d->state.breakExtra = breakCount > 0 ? breakExtra : 0;
+    d->state.breaksJustified = 0;
+    return TRUE;
 }
 
 BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int length)

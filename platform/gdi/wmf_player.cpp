@@ -22,6 +22,7 @@ enum : uint16_t {
     kCreateRegion = 0x06FF, kArc = 0x0817, kPie = 0x081A, kChord = 0x0830, kDibBitBlt = 0x0940,
     kExtTextOut = 0x0A32, kDibStretchBlt = 0x0B41, kStretchDib = 0x0F43,
     kBitBlt = 0x0922, kStretchBlt = 0x0B23,
+    kSetTextCharExtra = 0x0108, kSetTextJustification = 0x020A,
 };
 
 const size_t kHeaderBytes = 18;
@@ -75,6 +76,9 @@ bool WmfPlayer::PlayState(uint16_t function, const RecordReader& r)
     case kRealizePalette: RealizePalette(m_dc); return true;
     case kExcludeClipRect: ExcludeClip(r.S16(6), r.S16(4), r.S16(2), r.S16(0)); return true;
     case kIntersectClipRect: IntersectClip(r.S16(6), r.S16(4), r.S16(2), r.S16(0)); return true;
+    // The recorder's 16-bit integers: the extra may be negative.
+    case kSetTextCharExtra: SetCharacterExtra(r.S16(0)); return true;
+    case kSetTextJustification: SetJustification(r.S16(2), r.U16(0)); return true;
     default: return false;
     }
 }
