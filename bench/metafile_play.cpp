@@ -5,18 +5,14 @@
 // Metafiles whose drawing costs far more than their size (records covering
 // a 4000 x 4000 picture, clip rectangles cut out one by one) go through the
 // codec as a whole. Goal: under 3 s each, whether they open or are refused.
-// KindNearBudget: drawings of one kind of record each (text in small and
-// large glyphs, thin, dotted, XOR and wide lines at several slopes,
-// polylines, fills and text under clips of many parts, polygons, stretched
-// bitmaps, paths, a new font for each text, large glyphs more than the
-// font cache holds drawn in turn, small and large text at thousands of
-// angles, text turned by the world transform, and the kinds of the
-// enum below) repeated until their count nears
-// the budget, on a small picture, a page, a picture larger than the cache and
-// the largest picture; time_over_modelled is the playback's processor time
-// over its count. KindFarOverBudget: the same four times over, refused.
-// Every case reports the playback's modelled cost beside its time
-// (modelled_ms): the time must never exceed it.
+// KindNearBudget: drawings of one kind of record each, the kinds the enum
+// below names (text, lines, fills, clips, bitmaps, paths, fonts, brushes,
+// blends and gradients), repeated until their count nears the budget, on a
+// small picture, a page, a picture larger than the cache and the largest
+// picture; time_over_modelled is the playback's processor time over its
+// count. KindFarOverBudget: the same four times over, refused. Every case
+// reports the playback's modelled cost beside its time (modelled_ms): the
+// time must never exceed it.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -303,10 +299,12 @@ std::vector<uint8_t> ZoomedCadView(int lines)
 enum Kind {
     kLargeText, kSmallText, kSteepLines, kShallowLines, kDiagonalLines, kDottedLines, kXorLines,
     kZigzagPolyline, kWidePenLines, kFillsUnderHoles, kPolygonsCrossingRows, kStretchedBitmap,
-    kWidePaths, kPageFills, kXorFills, kEllipses, kFillsUnderColumns, kTextUnderHoles, kLinesUnderHoles, kLinesUnderFewHoles, kFontPerText,
+    kWidePaths, kPageFills, kXorFills, kEllipses, kFillsUnderColumns, kTextUnderHoles, kLinesUnderHoles,
+    kLinesUnderFewHoles, kFontPerText,
     kGlyphsBeyondCache, kTextAtEveryAngle, kLargeTextAtEveryAngle, kTextTurnedByTheWorld,
     kHatchedFills, kPatternFills, kFaceNamePerText,
     kPerPixelBlends, kGradientRectangles, kGradientTriangles, kTransparentBlts, kMaskedBlts, kParallelogramBlts,
+    kTextStretchedByTheWorld, kSmallTextOuts, kPolyTextOuts, kJustifiedText,
     kKinds
 };
 
@@ -377,6 +375,37 @@ void TurnWorld(EmfBuilder& b, int tenths, float x, float y)
         words.push_back(w);
     }
     b.Record(35, words);
+}
+
+// A world transform stretching x and squeezing y apart, sheared, placed
+// at the point.
+void StretchWorld(EmfBuilder& b, int i, float x, float y)
+{
+    const float m[6] = {2.5f + float(i % 3) / 4, 0.3f, -0.4f, 0.6f, x, y};
+    std::vector<int32_t> words;
+    for (float v : m) {
+        int32_t w;
+        memcpy(&w, &v, 4);
+        words.push_back(w);
+    }
+    b.Record(35, words);
+}
+
+// Four lines of text in one record, each its own text object.
+void PolyTextOut(EmfBuilder& b, int x, int y, const std::u16string& text)
+{
+    const int count = 4, stringsAt = 8 + 4 * 8 + 40 * count;
+    const int bytes = int(text.size()) * 2 + int(text.size()) % 2 * 2;
+    std::vector<int32_t> params = {0, 0, 0, 0, 1, 0, 0, count};
+    for (int k = 0; k < count; k++)
+        params.insert(params.end(), {x, y + 50 * k, int32_t(text.size()), stringsAt + k * bytes, 0, 0, 0, 0, 0, 0});
+    std::vector<int16_t> units;
+    for (int k = 0; k < count; k++) {
+        units.insert(units.end(), text.begin(), text.end());
+        if (text.size() % 2)
+            units.push_back(0);
+    }
+    b.Record16(97, params, units);
 }
 
 // A 4 x 3 picture of 24-bit colours stretched over the box.
@@ -511,7 +540,11 @@ void Prepare(EmfBuilder& b, int kind, int w, int h)
     case kLargeText: SelectFont(b, 200, 700); break;
     case kSmallText: SelectFont(b, 12, 400); break;
     case kGlyphsBeyondCache: SelectFont(b, 600, 400, u"SimSun"); break;
-    case kTextTurnedByTheWorld: SelectFont(b, 40, 400); break;
+    case kTextTurnedByTheWorld:
+    case kTextStretchedByTheWorld:
+    case kSmallTextOuts:
+    case kPolyTextOuts:
+    case kJustifiedText: SelectFont(b, 40, 400); break;
     case kTextAtEveryAngle: b.Record(18, {1}); break;  // transparent: the glyphs alone
     case kDottedLines: SelectPen(b, 2, 1, 0x204080); break;  // cosmetic dots
     case kXorLines:
@@ -635,6 +668,22 @@ void DrawOne(EmfBuilder& b, int kind, int i, int w, int h)
         TurnWorld(b, (i * 37) % 3600, float(w / 2 + dx / 4), float(h / 2 + dy / 4));
         Text(b, 0, 0, u"WMBWMBWMBWMBWMBWMBWMBW", 2);
         break;
+    case kTextStretchedByTheWorld:
+        StretchWorld(b, i, float(dx / 2), float(h / 4 + dy / 2));
+        Text(b, 0, 0, u"WMBWMBWMBWMBWMBWMBWMBW", 2);
+        break;
+    case kSmallTextOuts: {
+        // No rectangle; characters of 16 bits.
+        const std::u16string text = u"WMBWMBWMBWMBWMBWMBWMBW";
+        b.Record16(108, {(i * 131) % (w / 2), (i * 71) % h, int32_t(text.size()), 0x100, 1, 0, 0},
+                   std::vector<int16_t>(text.begin(), text.end()));
+        break;
+    }
+    case kPolyTextOuts: PolyTextOut(b, (i * 131) % (w / 2), (i * 71) % h, u"WMBWMBWMBWMBWMBWMBWMB"); break;
+    case kJustifiedText:
+        b.Record(120, {40 + i % 9, 6});  // the extra spread over the six breaks
+        Text(b, (i * 131) % (w / 2), (i * 71) % h, u"WMB WMB WMB WMB WMB WMB W");
+        break;
     case kStretchedBitmap: StretchedBitmap(b, -(i % 5), -(i % 3), w + 7, h + 5); break;
     case kFaceNamePerText: {
         // A name of its own for each text, one the font configuration does
@@ -710,7 +759,12 @@ int CountNearBudget(int kind, int side)
 {
     const double one = ModelledCost(Repeated(kind, side, 10)), two = ModelledCost(Repeated(kind, side, 20));
     const double each = std::max(1.0, (two - one) / 10), base = one - 10 * each;
-    return std::max(1, int((0.95 * gdi::kPlaybackBudget - base) / each));
+    int count = std::max(1, int((0.95 * gdi::kPlaybackBudget - base) / each));
+    // Drawings whose cost grows faster than their count (glyphs rendered
+    // anew once the cache is full) are cut back until they play.
+    while (count > 1 && ModelledCost(Repeated(kind, side, count)) > 0.97 * gdi::kPlaybackBudget)
+        count = count * 7 / 8;
+    return count;
 }
 
 // Time over modelled cost, the worst of the iterations, on the thread's

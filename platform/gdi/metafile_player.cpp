@@ -82,6 +82,8 @@ const double kSortedSpan = 12;       // ... times log2 of the spans a row holds,
 const double kPenPoint = 100;        // a vertex of a wide pen, per pixel of its width: its round join
 const double kGlyph = 700;           // a glyph: looked up, measured, its runs painted
 const double kGlyphPixel = 0.3;      // a pixel of a glyph's cell
+const double kGlyphRow = 25;         // a row of a glyph's cell: its runs found and painted
+const double kFarGlyphRow = 150;     // ... on a picture larger than the cache: each row misses it
 const double kFontOpened = 0.2e6;    // a font first drawn with: its faces sized
 const double kNameResolved = 0.15e6;  // a face name first drawn with: looked up in the font configuration
 const double kRenderedPixel = 1;     // a pixel of a glyph's cell, each time it is rendered
@@ -968,7 +970,12 @@ void MetafilePlayer::DrawText(int x, int y, UINT options, const RECT* logicalRec
     const SIZE turned = frame.glyphs.identity() ? SIZE{cellWidth, cellHeight} : TurnedCell(frame.glyphs, cellWidth, cellHeight);
     const uint64_t cell = uint64_t(std::max<LONG>(1, turned.cx)) * uint64_t(std::max<LONG>(1, turned.cy));
     const double cells = double(utf8.size()) * double(std::min(cell, Area(m_dest) + 1));
-    const double glyphs = double(utf8.size()) * kGlyph + cells * kGlyphPixel +
+    const double rowRate = kGlyphRow + (double(Area(m_dest)) * 4 > kCacheBytes ? kFarGlyphRow : 0);
+    // Rows or columns, the more of them: a glyph on its side paints its
+    // columns as rows.
+    const LONG side = std::max(m_dest.right - m_dest.left, m_dest.bottom - m_dest.top) + 1;
+    const double rows = double(std::min(std::max<LONG>({1, turned.cx, turned.cy}), side));
+    const double glyphs = double(utf8.size()) * (kGlyph + rows * rowRate) + cells * kGlyphPixel +
                           RenderCost(font, text.chars, frame.glyphs, cell, std::max<LONG>(1, turned.cy));
     // Wherever the alignment puts it, the text lies within its length and
     // two lines of the position, along a turned line on either side: its

@@ -788,6 +788,30 @@ Bytes DamagedBlitsEmf()
     return emf;
 }
 
+// The text records each once whole and once damaged: a small text out
+// with its rectangle and one of bytes without, a poly text out of two
+// strings, and a justification; then a small text out counting past its
+// record, a poly text out whose second string lies outside it and one
+// whose count does not fit, and a justification that overflows.
+Bytes TextRecordsEmf()
+{
+    Bytes emf = EmfHeader(199, 99, 10);
+    EmfRecord(emf, 108, {20, 30, 3, 0, 1, 0, 0, 5, 5, 90, 40, 0x00620041, 0x00000063});  // "Abc"
+    EmfRecord(emf, 108, {20, 60, 3, 0x0300, 1, 0, 0, 0x00636241});
+    EmfRecord(emf, 120, {30, 2});
+    EmfRecord(emf, 97, {0, 0, 0, 0, 1, 0, 0, 2, 10, 20, 2, 120, 0, 0, 0, 0, 0, 0, 10, 50, 3, 124, 0, 0, 0, 0, 0, 0,
+                        0x00200041, 0x00200042, 0x00000043});
+    EmfRecord(emf, 108, {20, 30, 0x40000000, 0x0100, 1, 0, 0, 0x00620041});
+    EmfRecord(emf, 97, {0, 0, 0, 0, 1, 0, 0, 2, 10, 20, 2, 128, 0, 0, 0, 0, 0, 0, 10, 50, 3, 0x7FFFFFF0, 0, 0, 0, 0,
+                        0, 0, 0x00200041, 0x00200042});
+    EmfRecord(emf, 97, {0, 0, 0, 0, 1, 0, 0, 0x10000000, 10, 20, 2, 128, 0, 0, 0, 0, 0, 0});
+    EmfRecord(emf, 120, {0x7FFFFFFF, 1});
+    for (unsigned v : {14u, 20u, 0u, 16u, 20u})  // end
+        Put32(emf, v);
+    WithLength(emf);
+    return emf;
+}
+
 void WmfSeeds(const fs::path& dir)
 {
     WriteSeed(dir, "placeable.wmf", ShapesWmf(3));
@@ -847,6 +871,17 @@ void WmfSeeds(const fs::path& dir)
     WriteSeed(dir, "spaced.wmf", Placeable(spaced, 400, 400, 96));
     WriteSeed(dir, "blits.emf", BlitsEmf());
     WriteSeed(dir, "damaged-blits.emf", DamagedBlitsEmf());
+    WriteSeed(dir, "text-records.emf", TextRecordsEmf());
+    // Character extra and justification, the second overflowing, and text
+    // under them.
+    Bytes justified;
+    WmfRecord(justified, 0x020C, {400, 400});
+    WmfRecord(justified, 0x0108, {unsigned(-7)});
+    WmfRecord(justified, 0x020A, {3, 60});
+    WmfRecord(justified, 0x0521, {3, 0x2041, 0x0042, 50, 60});  // "A B"
+    WmfRecord(justified, 0x020A, {0, 0x7FFF});
+    WmfRecord(justified, 0x0521, {3, 0x2041, 0x0042, 50, 90});
+    WriteSeed(dir, "justified.wmf", Placeable(justified, 400, 400, 96));
     // The old blits: a bitmap of one bit, one of 24 bits stretched, and a
     // blit without a bitmap that fills with the brush.
     Bytes old;
