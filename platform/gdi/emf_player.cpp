@@ -509,7 +509,7 @@ bool EmfPlayer::PlayTextOrBitmap(uint32_t type, const RecordReader& r)
         int srcWidth = type == kStretchBlt ? r.S32(100) : cx;
         int srcHeight = type == kStretchBlt ? r.S32(104) : cy;
         DrawDib(x, y, cx, cy, r.S32(44), r.S32(48), srcWidth, srcHeight, r, r.U32(84), r.U32(88),
-                r.U32(92), r.U32(96), r.U32(40));
+                r.U32(92), r.U32(96), r.U32(40), true);
         return true;
     }
     default: return false;

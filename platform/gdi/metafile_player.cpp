@@ -1,6 +1,7 @@
 #include "gdi/metafile_player.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -1090,12 +1091,14 @@ double MetafilePlayer::RenderCost(const LOGFONT& font, const std::u32string& cha
 void MetafilePlayer::DrawDib(int xDest, int yDest, int destWidth, int destHeight, int xSrc,
                              int ySrc, int srcWidth, int srcHeight, const RecordReader& record,
                              size_t infoOffset, size_t infoBytes, size_t bitsOffset,
-                             size_t bitsBytes, DWORD rop)
+                             size_t bitsBytes, DWORD rop, bool fromTop)
 {
     RecordDib dib;
     if (!dib.Read(record, infoOffset, infoBytes, bitsOffset == kPackedBits, bitsOffset, bitsBytes))
         return;
     const int width = dib.width, rows = dib.rows;
+    if (fromTop && !dib.topDown)
+        ySrc = int(std::clamp<int64_t>(int64_t(rows) - ySrc - srcHeight, INT_MIN, INT_MAX));
     xSrc = std::clamp(xSrc, 0, width);
     ySrc = std::clamp(ySrc, 0, rows);
     srcWidth = std::clamp(srcWidth, 0, width - xSrc);

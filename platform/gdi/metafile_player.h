@@ -143,10 +143,13 @@ protected:
     void SetCharacterExtra(int logical);
     void SetJustification(int logicalExtra, int breakCount);
     // bitsOffset kPackedBits: the bits follow the header and colour table.
+    // ySrc counts a bottom-up DIB's rows from the bottom, as a DIB set to
+    // the device does, unless fromTop: a blit's source is the recorder's
+    // bitmap, its rows counted from the top.
     static const size_t kPackedBits = SIZE_MAX;
     void DrawDib(int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
                  int srcWidth, int srcHeight, const RecordReader& record, size_t infoOffset,
-                 size_t infoBytes, size_t bitsOffset, size_t bitsBytes, DWORD rop);
+                 size_t infoBytes, size_t bitsOffset, size_t bitsBytes, DWORD rop, bool fromTop = false);
     // The blits of a record's DIB, logical destinations in; source
     // rectangles count their rows from the top of the bitmap.
     void BlendDib(int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,

@@ -305,7 +305,7 @@ bool WmfPlayer::PlayTextOrBitmap(uint16_t function, const RecordReader& r)
         }
         size_t rest = r.Size() - dib;
         DrawDib(xDest, yDest, destWidth, destHeight, xSrc, ySrc, srcWidth, srcHeight, r, dib, rest,
-                kPackedBits, 0, r.U32(0));
+                kPackedBits, 0, r.U32(0), true);
         return true;
     }
     default: return false;

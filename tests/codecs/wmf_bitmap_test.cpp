@@ -360,3 +360,50 @@ TEST(WmfBitmaps, OldBitBltAndStretchBltDrawTheirBitmaps)
         return kWhite;
     });
 }
+
+// A blit's source corner lies on the recorder's bitmap, counted from its
+// top row whichever way the DIB stores its rows; only a DIB set to the
+// device counts a bottom-up DIB's rows from the bottom.
+TEST(WmfBitmaps, BlitSourceRowsCountFromTheTop)
+{
+    const Rgb c[4][3] = {{{250, 0, 0}, {0, 250, 0}, {0, 0, 250}},
+                         {{200, 100, 0}, {0, 200, 100}, {100, 0, 200}},
+                         {{90, 60, 30}, {30, 90, 60}, {60, 30, 90}},
+                         {{255, 255, 0}, {0, 255, 255}, {255, 0, 255}}};
+    std::vector<std::vector<uint32_t>> rows(4);
+    for (int y = 0; y < 4; y++)
+        for (int x = 0; x < 3; x++)
+            rows[size_t(y)].push_back(Bgr(c[y][x]));
+    const std::string path = ScratchDir("wmf") + "/source-rows.emf";
+    EMFHANDLES* eht;
+    EMFTRACK* et = StartGround(path, &eht);
+    for (bool topDown : {false, true}) {
+        Dib dib = MakeDib(3, rows, 24, topDown);
+        const int x = topDown ? 20 : 4;
+        Append(et, U_EMRBITBLT_set(kNoBounds, pointl_set(x, 3), pointl_set(2, 2), pointl_set(1, 0), kIdentity,
+                                   kNoColour, U_DIB_RGB_COLORS, U_SRCCOPY, dib.Info(), uint32_t(dib.bits.size()),
+                                   dib.bits.data()));
+        Append(et, U_EMRSTRETCHBLT_set(kNoBounds, pointl_set(x, 10), pointl_set(4, 2), pointl_set(0, 2),
+                                       pointl_set(2, 1), kIdentity, kNoColour, U_DIB_RGB_COLORS, U_SRCCOPY, dib.Info(),
+                                       uint32_t(dib.bits.size()), dib.bits.data()));
+    }
+    FinishEmf(et, eht);
+    ExpectPicture(path, [&](int x, int y) {
+        for (int left : {4, 20}) {
+            if (Inside(x, y, left, 3, left + 2, 5))
+                return c[y - 3][x - left + 1];
+            if (Inside(x, y, left, 10, left + 4, 12))
+                return c[2][(x - left) / 2];
+        }
+        return kGround;
+    });
+    const std::string wmfPath = ScratchDir("wmf") + "/source-rows.wmf";
+    WmfCanvas canvas(wmfPath, 40, 30);
+    canvas.Add(U_WMRSETWINDOWEXT_set(U_POINT16{40, 30}));
+    Dib dib = MakeDib(3, rows, 24);
+    canvas.Add(U_WMRDIBBITBLT_set(U_POINT16{6, 5}, U_POINT16{2, 2}, U_POINT16{1, 0}, U_SRCCOPY, dib.Info(),
+                                  uint32_t(dib.bits.size()), dib.bits.data()));
+    ExpectPicture(canvas.Finish(), [&](int x, int y) {
+        return Inside(x, y, 6, 5, 8, 7) ? c[y - 5][x - 6 + 1] : kWhite;
+    });
+}
