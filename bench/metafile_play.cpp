@@ -363,11 +363,9 @@ void Text(EmfBuilder& b, int x, int y, const std::u16string& text, int32_t mode 
     b.Record16(84, {0, 0, 0, 0, mode, 0, 0, x, y, int32_t(text.size()), 76, 0, 0, 0, 0, 0, 0}, units);
 }
 
-// A world transform turning by tenths of a degree about the point.
-void TurnWorld(EmfBuilder& b, int tenths, float x, float y)
+// The world transform set to the matrix.
+void SetWorld(EmfBuilder& b, const float (&m)[6])
 {
-    const float c = float(std::cos(tenths * M_PI / 1800)), s = float(std::sin(tenths * M_PI / 1800));
-    const float m[6] = {c, -s, s, c, x, y};
     std::vector<int32_t> words;
     for (float v : m) {
         int32_t w;
@@ -377,18 +375,18 @@ void TurnWorld(EmfBuilder& b, int tenths, float x, float y)
     b.Record(35, words);
 }
 
+// A world transform turning by tenths of a degree about the point.
+void TurnWorld(EmfBuilder& b, int tenths, float x, float y)
+{
+    const float c = float(std::cos(tenths * M_PI / 1800)), s = float(std::sin(tenths * M_PI / 1800));
+    SetWorld(b, {c, -s, s, c, x, y});
+}
+
 // A world transform stretching x and squeezing y apart, sheared, placed
 // at the point.
 void StretchWorld(EmfBuilder& b, int i, float x, float y)
 {
-    const float m[6] = {2.5f + float(i % 3) / 4, 0.3f, -0.4f, 0.6f, x, y};
-    std::vector<int32_t> words;
-    for (float v : m) {
-        int32_t w;
-        memcpy(&w, &v, 4);
-        words.push_back(w);
-    }
-    b.Record(35, words);
+    SetWorld(b, {2.5f + float(i % 3) / 4, 0.3f, -0.4f, 0.6f, x, y});
 }
 
 // Four lines of text in one record, each its own text object.
