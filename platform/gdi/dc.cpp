@@ -594,6 +594,14 @@ int SetMapMode(HDC dc, int mode)
 }
 int GetMapMode(HDC dc) { return withDc(dc, 0, [](DcState& s) { return s.mapMode; }); }
 
+int SetArcDirection(HDC dc, int direction)
+{
+    if (direction != AD_COUNTERCLOCKWISE && direction != AD_CLOCKWISE)
+        return 0;
+    return withDc(dc, 0, [&](DcState& s) { return swapValue(s.arcDirection, direction); });
+}
+int GetArcDirection(HDC dc) { return withDc(dc, 0, [](DcState& s) { return s.arcDirection; }); }
+
 namespace {
 
 BOOL setPoint(HDC dc, POINT DcState::*field, int x, int y, bool relative, LPPOINT old)

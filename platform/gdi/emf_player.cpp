@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "gdi/bezier.h"
+
 namespace gdi {
 
 namespace {
@@ -28,6 +30,7 @@ enum : uint32_t {
     kMaskBlt = 78, kPlgBlt = 79, kSetDiBitsToDevice = 80, kAlphaBlend = 114, kTransparentBlt = 116,
     kGradientFill = 118,
     kPolyTextOutA = 96, kPolyTextOutW = 97, kSmallTextOut = 108, kSetTextJustification = 120,
+    kAngleArc = 41, kPolyDraw = 56, kSetArcDirection = 57, kPolyDraw16 = 92,
 };
 
 // A small text out's options: no rectangle before its string, and a byte
@@ -48,29 +51,6 @@ float F32(const RecordReader& r, size_t offset)
     return std::isfinite(f) ? f : 0.0f;
 }
 
-// A cubic Bezier flattened into line segments.
-void Flatten(const PointD& p0, const PointD& p1, const PointD& p2, const PointD& p3,
-             std::vector<PointD>& out)
-{
-    const int kSteps = 16;
-    for (int i = 1; i <= kSteps; i++) {
-        double t = double(i) / kSteps, u = 1 - t;
-        out.push_back({u * u * u * p0.x + 3 * u * u * t * p1.x + 3 * u * t * t * p2.x + t * t * t * p3.x,
-                       u * u * u * p0.y + 3 * u * u * t * p1.y + 3 * u * t * t * p2.y + t * t * t * p3.y});
-    }
-}
-
-std::vector<PointD> BezierPoints(const PointD& start, const std::vector<PointD>& controls)
-{
-    std::vector<PointD> out{start};
-    for (size_t i = 0; i + 2 < controls.size(); i += 3) {
-        // A copy: appending to the curve moves its points.
-        const PointD from = out.back();
-        Flatten(from, controls[i], controls[i + 1], controls[i + 2], out);
-    }
-    return out;
-}
-
 }  // namespace
 
 EmfPlayer::EmfPlayer(HDC dc, const RECT& dest, const ENHMETAHEADER& h) : MetafilePlayer(dc, dest)
@@ -84,6 +64,8 @@ EmfPlayer::EmfPlayer(HDC dc, const RECT& dest, const ENHMETAHEADER& h) : Metafil
         h.szlDevice.cy > 0 && frameWidth > 0 && frameHeight > 0) {
         double px = double(h.szlDevice.cx) / (h.szlMillimeters.cx * 100.0);
         double py = double(h.szlDevice.cy) / (h.szlMillimeters.cy * 100.0);
+        m_pixelWidth = 1 / px;
+        m_pixelHeight = 1 / py;
         left = h.rclFrame.left * px;
         top = h.rclFrame.top * py;
         width = frameWidth * px;
@@ -119,7 +101,7 @@ void EmfPlayer::PlayRecord(uint32_t type, const RecordReader& r)
 {
     PlayState(type, r) || PlayMapping(type, r) || PlayObject(type, r) || PlayShape(type, r) ||
         PlayPoly(type, r) || PlayPath(type, r) || PlayTextOrBitmap(type, r) || PlayBlendOrGradient(type, r) ||
-        PlayMoreText(type, r);
+        PlayMoreText(type, r) || PlayCurve(type, r);
 }
 
 bool EmfPlayer::PlayState(uint32_t type, const RecordReader& r)
@@ -211,11 +193,13 @@ bool EmfPlayer::PlayMapping(uint32_t type, const RecordReader& r)
     case kSetWindowExt:
         if (r.S32(8) && r.S32(12))
             m_map.windowExt = {r.S32(8), r.S32(12)};
+        KeepUnitsSquare();
         return true;
     case kSetWindowOrg: m_map.windowOrg = {r.S32(8), r.S32(12)}; return true;
     case kSetViewportExt:
         if (r.S32(8) && r.S32(12))
             m_map.viewportExt = {r.S32(8), r.S32(12)};
+        KeepUnitsSquare();
         return true;
     case kSetViewportOrg: m_map.viewportOrg = {r.S32(8), r.S32(12)}; return true;
     case kScaleViewportExt:
@@ -227,6 +211,7 @@ bool EmfPlayer::PlayMapping(uint32_t type, const RecordReader& r)
             if (scaled.cx && scaled.cy)
                 ext = scaled;
         }
+        KeepUnitsSquare();
         return true;
     }
     case kSetWorldTransform: ModifyWorld(r, 4); return true;
@@ -330,6 +315,7 @@ bool EmfPlayer::PlayShape(uint32_t type, const RecordReader& r)
     switch (type) {
     case kMoveTo:
         m_position = {double(r.S32(8)), double(r.S32(12))};
+        m_figureStart = m_position;
         if (m_inPath)
             AddToPath({m_position}, true);
         else
@@ -357,13 +343,10 @@ bool EmfPlayer::PlayShape(uint32_t type, const RecordReader& r)
     case kEllipse: DrawEllipse(left, top, right, bottom); return true;
     case kRoundRect: DrawRoundRect(left, top, right, bottom, r.S32(24), r.S32(28)); return true;
     case kArc:
-    case kArcTo:
     case kChord:
     case kPie: {
         ArcKind kind = type == kPie ? ArcKind::Pie : type == kChord ? ArcKind::Chord : ArcKind::Arc;
         DrawArc(kind, left, top, right, bottom, r.S32(24), r.S32(28), r.S32(32), r.S32(36));
-        if (type == kArcTo)
-            m_position = {double(r.S32(32)), double(r.S32(36))};
         return true;
     }
     default: return false;
@@ -414,7 +397,9 @@ bool EmfPlayer::PlayPoly(uint32_t type, const RecordReader& r)
         break;
     case kPolyBezier: {
         std::vector<PointD> rest(points.begin() + 1, points.end());
-        std::vector<PointD> curve = BezierPoints(points.front(), rest);
+        std::vector<PointD> curve = Beziers(points.front(), rest);
+        if (curve.empty())
+            break;
         if (m_inPath)
             AddToPath(curve, true);
         else
@@ -423,7 +408,9 @@ bool EmfPlayer::PlayPoly(uint32_t type, const RecordReader& r)
     }
     case kPolylineTo:
     case kPolyBezierTo: {
-        std::vector<PointD> line = base == kPolylineTo ? points : BezierPoints(m_position, points);
+        std::vector<PointD> line = base == kPolylineTo ? points : Beziers(m_position, points);
+        if (line.empty())
+            break;
         if (base == kPolylineTo)
             line.insert(line.begin(), m_position);
         if (m_inPath)
@@ -641,6 +628,155 @@ void EmfPlayer::PlayGradient(const RecordReader& r)
     for (size_t i = 0; i < mesh.size(); i++)
         mesh[i] = r.U32(kVertices + 16 * vertexCount + 4 * i);
     DrawGradient(std::move(vertices), std::move(mesh), mode);
+}
+
+bool EmfPlayer::PlayCurve(uint32_t type, const RecordReader& r)
+{
+    switch (type) {
+    case kSetArcDirection: SetArcDirection(m_dc, int(r.U32(8))); return true;
+    case kArcTo:
+        if (r.Has(8, 32))
+            ContinueWith(ArcPoints(r.S32(8), r.S32(12), r.S32(16), r.S32(20), r.S32(24), r.S32(28), r.S32(32),
+                                   r.S32(36)));
+        return true;
+    case kAngleArc:
+        if (r.Has(8, 20))
+            ContinueWith(AngleArcPoints(r.S32(8), r.S32(12), r.U32(16), F32(r, 20), F32(r, 24)));
+        return true;
+    case kPolyDraw:
+    case kPolyDraw16: PlayPolyDraw(r, type == kPolyDraw16); return true;
+    default: return false;
+    }
+}
+
+// A line from the current position to the first point, then through the
+// rest; the current position is left at the last.
+void EmfPlayer::ContinueWith(const std::vector<PointD>& points)
+{
+    if (points.empty())
+        return;
+    if (m_inPath) {
+        ContinuePath(points);
+    } else {
+        std::vector<PointD> line{m_position};
+        line.insert(line.end(), points.begin(), points.end());
+        DrawPolyline(line);
+    }
+    MoveCurrent(points.back());
+}
+
+// A path's first figure starts at the current position.
+void EmfPlayer::ContinuePath(const std::vector<PointD>& points)
+{
+    if (m_path.empty() || m_path.back().empty())
+        AddToPath({m_position}, true);
+    AddToPath(points, false);
+}
+
+void EmfPlayer::MoveCurrent(const PointD& to)
+{
+    m_position = to;
+    if (!m_inPath)
+        MoveTo(int(to.x), int(to.y));
+}
+
+namespace {
+
+enum : uint8_t { kCloseFigureFlag = 1, kLineToType = 2, kBezierToType = 4, kMoveToType = 6 };
+
+// Every type one we know, Beziers in threes.
+bool KnownTypes(const RecordReader& r, size_t at, size_t count)
+{
+    for (size_t i = 0; i < count; i++) {
+        const uint8_t type = r.U8(at + i) & ~kCloseFigureFlag;
+        if (type == kBezierToType) {
+            if (i + 2 >= count || (r.U8(at + i + 1) & ~kCloseFigureFlag) != kBezierToType ||
+                (r.U8(at + i + 2) & ~kCloseFigureFlag) != kBezierToType)
+                return false;
+            i += 2;
+        } else if (type != kLineToType && type != kMoveToType) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+// Points, then a type for each: moves, lines and Beziers from the current
+// position, a figure closed by a line back to its start where a type says
+// so. A record whose points or types do not all fit, or whose types are not
+// all known, draws nothing.
+void EmfPlayer::PlayPolyDraw(const RecordReader& r, bool small)
+{
+    const uint64_t count = r.U32(24), step = small ? 4 : 8, first = 28;
+    if (count * (step + 1) > r.Size() - std::min<size_t>(r.Size(), first) || !KnownTypes(r, first + count * step, count))
+        return;
+    const std::vector<PointD> points = Points(r, first, count, small);
+    const size_t types = first + count * step;
+    std::vector<std::vector<PointD>> figures;
+    PointD start;
+    const double curvePoints = PolyDrawFigures(r, points, types, false, figures, start);
+    if (curvePoints && !AffordCurvePoints(curvePoints))
+        return;
+    PolyDrawFigures(r, points, types, true, figures, start);
+    DrawFigures(figures);
+    m_figureStart = start;
+    MoveCurrent(figures.back().back());
+}
+
+// The figures, each from where the last ended or moved to; unless built,
+// their curves only counted, in the points they would have. start: where
+// the last figure began.
+double EmfPlayer::PolyDrawFigures(const RecordReader& r, const std::vector<PointD>& points, size_t types, bool build,
+                                  std::vector<std::vector<PointD>>& figures, PointD& start) const
+{
+    double curvePoints = 0;
+    figures = {{m_position}};
+    start = m_figureStart;
+    for (size_t i = 0; i < points.size(); i++) {
+        const uint8_t type = r.U8(types + i) & ~kCloseFigureFlag;
+        std::vector<PointD>& figure = figures.back();
+        if (type == kMoveToType) {
+            figures.push_back({points[i]});
+            start = points[i];
+            continue;
+        }
+        if (type == kBezierToType) {
+            const PointD curve[4] = {figure.back(), points[i], points[i + 1], points[i + 2]};
+            const int chords = BezierChords(curve);
+            curvePoints += chords;
+            if (build)
+                appendBezier(curve[0], curve[1], curve[2], curve[3], chords, figure);
+            else
+                figure.push_back(curve[3]);
+            i += 2;
+        } else {
+            figure.push_back(points[i]);
+        }
+        if (r.U8(types + i) & kCloseFigureFlag) {
+            figure.push_back(start);
+            figures.push_back({start});
+        }
+    }
+    return curvePoints;
+}
+
+// In a path the first figure goes on from where the path is; every other
+// starts one of its own.
+void EmfPlayer::DrawFigures(const std::vector<std::vector<PointD>>& figures)
+{
+    for (size_t i = 0; i < figures.size(); i++) {
+        const std::vector<PointD>& figure = figures[i];
+        if (m_inPath && i == 0) {
+            if (figure.size() > 1)
+                ContinuePath(std::vector<PointD>(figure.begin() + 1, figure.end()));
+        } else if (m_inPath) {
+            AddToPath(figure, true);
+        } else if (figure.size() >= 2) {
+            DrawPolyline(figure);
+        }
+    }
 }
 
 }  // namespace gdi

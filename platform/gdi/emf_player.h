@@ -34,9 +34,18 @@ private:
     std::vector<PointD> Points(const RecordReader& r, size_t offset, size_t count, bool small) const;
     void AddToPath(const std::vector<PointD>& points, bool newFigure);
     void FinishPath(bool fill, bool stroke);
+    bool PlayCurve(uint32_t type, const RecordReader& r);
+    void ContinueWith(const std::vector<PointD>& points);
+    void ContinuePath(const std::vector<PointD>& points);
+    void MoveCurrent(const PointD& to);
+    void PlayPolyDraw(const RecordReader& r, bool small);
+    double PolyDrawFigures(const RecordReader& r, const std::vector<PointD>& points, size_t types, bool build,
+                           std::vector<std::vector<PointD>>& figures, PointD& start) const;
+    void DrawFigures(const std::vector<std::vector<PointD>>& figures);
 
     double m_frameLeft, m_frameTop, m_scaleX, m_scaleY;
     PointD m_position{0, 0};
+    PointD m_figureStart{0, 0};  // where the figure last moved to began
     bool m_inPath = false;
     std::vector<std::vector<PointD>> m_path;
 };

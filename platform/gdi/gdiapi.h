@@ -41,6 +41,9 @@ UINT SetTextAlign(HDC dc, UINT align);
 UINT GetTextAlign(HDC dc);
 int SetMapMode(HDC dc, int mode);
 int GetMapMode(HDC dc);
+// The way arcs, chords and pies turn, seen in logical coordinates.
+int SetArcDirection(HDC dc, int direction);
+int GetArcDirection(HDC dc);
 BOOL SetViewportOrgEx(HDC dc, int x, int y, LPPOINT old);
 BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, LPPOINT old);
 BOOL GetViewportOrgEx(HDC dc, LPPOINT out);

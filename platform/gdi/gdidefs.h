@@ -95,6 +95,10 @@
 #define MM_TEXT 1
 #define MM_ANISOTROPIC 8
 
+// Arc directions
+#define AD_COUNTERCLOCKWISE 1
+#define AD_CLOCKWISE 2
+
 // Pen styles
 #define PS_SOLID 0
 #define PS_DASH 1

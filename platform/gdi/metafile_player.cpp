@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "gdi/bezier.h"
 #include "gdi/clip_segment.h"
 #include "gdi/font.h"
 #include "gdi/objects.h"
@@ -102,6 +103,7 @@ const double kGradientPixel = 8;     // a pixel of a gradient's triangle: shaded
 const double kGradientRow = 100;     // a row of a gradient's triangle or rectangle: its span found
 const double kGradientMesh = 600;    // a gradient's rectangle or triangle: set up
 const double kGradientVertex = 40;   // a gradient's vertex: read and placed on the device
+const double kCurvePoint = 20;       // a point of a flattened curve: found, kept, placed on the device
 // A band or span of the clip, as it is copied and combined, and as every
 // later drawing tests against it.
 const double kClipPart = 128;
@@ -813,32 +815,46 @@ void MetafilePlayer::DrawRoundRect(int left, int top, int right, int bottom, int
     DrawPolygon(points);
 }
 
-// Arcs run counter-clockwise on the screen from the start radial to the end
-// radial, as the metafile formats define them.
 void MetafilePlayer::DrawArc(ArcKind kind, int left, int top, int right, int bottom, int xStart,
                              int yStart, int xEnd, int yEnd)
 {
-    double cx = (double(left) + right) / 2, cy = (double(top) + bottom) / 2;
-    double rx = std::fabs(double(right) - left) / 2, ry = std::fabs(double(bottom) - top) / 2;
-    if (rx == 0 || ry == 0)
+    std::vector<PointD> points = ArcPoints(left, top, right, bottom, xStart, yStart, xEnd, yEnd);
+    if (points.empty())
         return;
-    double a0 = std::atan2(-(yStart - cy) / ry, (xStart - cx) / rx);
-    double a1 = std::atan2(-(yEnd - cy) / ry, (xEnd - cx) / rx);
-    double sweep = a1 - a0;
-    if (sweep <= 0)
-        sweep += 2 * M_PI;
-    int steps = ArcSegments(rx, ry, sweep);
-    std::vector<PointD> points;
     if (kind == ArcKind::Pie)
-        points.push_back({cx, cy});
-    for (int i = 0; i <= steps; i++) {
-        double a = a0 + sweep * i / steps;
-        points.push_back({cx + rx * std::cos(a), cy - ry * std::sin(a)});
-    }
+        points.insert(points.begin(), {(double(left) + right) / 2, (double(top) + bottom) / 2});
     if (kind == ArcKind::Arc)
         DrawPolyline(points);
     else
         DrawPolygon(points);
+}
+
+// Arcs turn counter-clockwise as the logical coordinates lie, y down, unless
+// the DC's direction is clockwise: a transform that mirrors them mirrors the
+// arc on the device.
+std::vector<PointD> MetafilePlayer::ArcPoints(int left, int top, int right, int bottom, int xStart, int yStart,
+                                              int xEnd, int yEnd) const
+{
+    double cx = (double(left) + right) / 2, cy = (double(top) + bottom) / 2;
+    double rx = std::fabs(double(right) - left) / 2, ry = std::fabs(double(bottom) - top) / 2;
+    if (rx == 0 || ry == 0)
+        return {};
+    double a0 = std::atan2(-(yStart - cy) / ry, (xStart - cx) / rx);
+    double a1 = std::atan2(-(yEnd - cy) / ry, (xEnd - cx) / rx);
+    double sweep = a1 - a0;
+    if (GetArcDirection(m_dc) == AD_CLOCKWISE) {
+        if (sweep >= 0)
+            sweep -= 2 * M_PI;
+    } else if (sweep <= 0) {
+        sweep += 2 * M_PI;
+    }
+    int steps = ArcSegments(rx, ry, sweep);
+    std::vector<PointD> points;
+    for (int i = 0; i <= steps; i++) {
+        double a = a0 + sweep * i / steps;
+        points.push_back({cx + rx * std::cos(a), cy - ry * std::sin(a)});
+    }
+    return points;
 }
 
 namespace {
@@ -1456,6 +1472,77 @@ void MetafilePlayer::RestoreState(int relative)
     RestoreDC(m_dc, -count);
     m_map = m_savedMaps[size_t(depth - count)];
     m_savedMaps.resize(size_t(depth - count));
+}
+
+// More than a whole turn goes round once and on to where the sweep ends.
+std::vector<PointD> MetafilePlayer::AngleArcPoints(double cx, double cy, double radius, double startDegrees,
+                                                   double sweepDegrees) const
+{
+    if (std::fabs(sweepDegrees) > 360)
+        sweepDegrees = std::copysign(360 + std::fmod(std::fabs(sweepDegrees), 360.0), sweepDegrees);
+    const double a0 = std::fmod(startDegrees, 360.0) * M_PI / 180, sweep = sweepDegrees * M_PI / 180;
+    const double deviceRadius = ScaleLength(radius);
+    const int steps = ArcSegments(deviceRadius, deviceRadius, sweep);
+    std::vector<PointD> points;
+    for (int i = 0; i <= steps; i++) {
+        const double a = a0 + sweep * i / steps;
+        points.push_back({cx + radius * std::cos(a), cy - radius * std::sin(a)});
+    }
+    return points;
+}
+
+// The transform is affine: a curve flattened in logical units with the
+// chords its device image needs is that image flattened.
+int MetafilePlayer::BezierChords(const PointD* controls) const
+{
+    PointD device[4];
+    for (int i = 0; i < 4; i++)
+        device[i] = ToDeviceExact(controls[i].x, controls[i].y);
+    return bezierChords(device[0], device[1], device[2], device[3]);
+}
+
+bool MetafilePlayer::AffordCurvePoints(double points)
+{
+    return Afford(points * kCurvePoint);
+}
+
+std::vector<PointD> MetafilePlayer::Beziers(const PointD& start, const std::vector<PointD>& controls)
+{
+    const size_t curves = controls.size() / 3;
+    std::vector<int> chords(curves);
+    double points = 1;
+    for (size_t i = 0; i < curves; i++) {
+        const PointD curve[4] = {i ? controls[3 * i - 1] : start, controls[3 * i], controls[3 * i + 1],
+                                 controls[3 * i + 2]};
+        chords[i] = BezierChords(curve);
+        points += chords[i];
+    }
+    if (!AffordCurvePoints(points))
+        return {};
+    std::vector<PointD> out{start};
+    out.reserve(size_t(points));
+    for (size_t i = 0; i < curves; i++)
+        appendBezier(i ? controls[3 * i - 1] : start, controls[3 * i], controls[3 * i + 1], controls[3 * i + 2],
+                     chords[i], out);
+    return out;
+}
+
+// GDI keeps the viewport's signs and rounds the shrunk extent.
+void MetafilePlayer::KeepUnitsSquare()
+{
+    if (m_map.mapMode != MM_ISOTROPIC)
+        return;
+    SIZE& viewport = m_map.viewportExt;
+    const double alongX = std::fabs(double(viewport.cx) / m_map.windowExt.cx) * m_pixelWidth;
+    const double alongY = std::fabs(double(viewport.cy) / m_map.windowExt.cy) * m_pixelHeight;
+    auto shrunk = [](LONG extent, double ratio) {
+        const LONG length = LONG(std::max(1.0, std::round(std::fabs(double(extent)) * ratio)));
+        return extent < 0 ? -length : length;
+    };
+    if (alongX > alongY)
+        viewport.cx = shrunk(viewport.cx, alongY / alongX);
+    else if (alongY > alongX)
+        viewport.cy = shrunk(viewport.cy, alongX / alongY);
 }
 
 }  // namespace gdi

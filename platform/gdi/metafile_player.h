@@ -134,6 +134,25 @@ protected:
     enum class ArcKind { Arc, Chord, Pie };
     void DrawArc(ArcKind kind, int left, int top, int right, int bottom, int xStart, int yStart,
                  int xEnd, int yEnd);
+    // An elliptical arc's points from its start radial to its end radial,
+    // turning the DC's arc direction; none for a box without area.
+    std::vector<PointD> ArcPoints(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
+                                  int yEnd) const;
+    // A circle's arc from the start angle through the sweep, in degrees,
+    // counter-clockwise for a positive sweep.
+    std::vector<PointD> AngleArcPoints(double cx, double cy, double radius, double startDegrees,
+                                       double sweepDegrees) const;
+    // The chords of the Bezier of four logical control points, as it lies
+    // on the device.
+    int BezierChords(const PointD* controls) const;
+    // Charges the making of so many points of flattened curves.
+    bool AffordCurvePoints(double points);
+    // The curves from start through each three control points, flattened;
+    // empty when the count refuses them.
+    std::vector<PointD> Beziers(const PointD& start, const std::vector<PointD>& controls);
+    // In the isotropic mode, shrinks the viewport along one axis so that a
+    // logical unit is as long along y as along x on the reference device.
+    void KeepUnitsSquare();
     // advanced: drawn in the advanced graphics mode, where text follows the
     // world transform; otherwise only its position and height do.
     void DrawText(int x, int y, UINT options, const RECT* logicalRect, const RecordText& text, bool advanced);
@@ -230,6 +249,8 @@ protected:
     HDC m_dc;
     RECT m_dest;
     Mapping m_map;
+    // The size of a reference device pixel, in any one unit along both.
+    double m_pixelWidth = 1, m_pixelHeight = 1;
     std::vector<Mapping> m_savedMaps;
     std::vector<HGDIOBJ> m_slots;
     std::vector<HGDIOBJ> m_created;

@@ -103,6 +103,7 @@ struct DcState {
     int breakCount = 0;
     int breaksJustified = 0;
     int mapMode = MM_TEXT;
+    int arcDirection = AD_COUNTERCLOCKWISE;
     POINT position{0, 0};
     POINT viewportOrg{0, 0};
     POINT windowOrg{0, 0};

@@ -87,13 +87,15 @@ bool WmfPlayer::PlayMapping(uint16_t function, const RecordReader& r)
 {
     switch (function) {
     case kSetMapMode:
-        // Text mode draws in pixels; every other mode maps the window.
-        m_map.mapMode = r.U16(0) == MM_TEXT ? MM_TEXT : MM_ANISOTROPIC;
+        // Text mode draws in pixels; every other mode maps the window, the
+        // isotropic one keeping its units square.
+        m_map.mapMode = r.U16(0) == MM_TEXT || r.U16(0) == MM_ISOTROPIC ? r.U16(0) : MM_ANISOTROPIC;
         return true;
     case kSetWindowOrg: m_map.windowOrg = {r.S16(2), r.S16(0)}; return true;
     case kSetWindowExt:
         if (r.S16(0) != 0 && r.S16(2) != 0)
             m_map.windowExt = {r.S16(2), r.S16(0)};
+        KeepUnitsSquare();
         return true;
     case kOffsetWindowOrg:
         m_map.windowOrg.x += r.S16(2);
@@ -106,6 +108,7 @@ bool WmfPlayer::PlayMapping(uint16_t function, const RecordReader& r)
                                LONG(int64_t(m_map.windowExt.cy) * yNum / yDenom)};
         if (!m_map.windowExt.cx || !m_map.windowExt.cy)
             m_map.windowExt = {1, 1};
+        KeepUnitsSquare();
         return true;
     }
     default: return false;
