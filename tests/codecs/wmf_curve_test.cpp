@@ -1,0 +1,293 @@
+// Metafile curves: the arc direction, arcs and angle arcs from the current
+// position, poly draws, Beziers as close to the curve as the device allows,
+// and the isotropic mapping keeping its units square.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <uemf.h>
+#include <uwmf.h>
+
+#include "RasterImage.h"
+#include "codec_test_util.h"
+#include "metafile_canvas.h"
+
+using namespace codectest;
+
+namespace {
+
+struct Point2 {
+    double x, y;
+};
+
+const Rgb kInk{200, 16, 48};
+const Rgb kFill{32, 144, 96};
+
+U_COLORREF Ref(Rgb c) { return U_RGB(c.r, c.g, c.b); }
+
+// An exact picture drawing with a thin pen of the ink colour, or none, and
+// a brush of the fill colour, or none.
+EMFTRACK* StartCurves(const std::string& path, int width, int height, EMFHANDLES** eht, bool pen, bool brush)
+{
+    EMFTRACK* et = StartExactEmf(path, width, height, eht);
+    if (pen) {
+        uint32_t handle;
+        Append(et, createpen_set(&handle, *eht, logpen_set(U_PS_SOLID, point_set(1, 1), Ref(kInk))));
+        Append(et, selectobject_set(handle, *eht));
+    } else {
+        Append(et, selectobject_set(U_NULL_PEN, *eht));
+    }
+    if (brush)
+        EmfBrush(et, *eht, kFill);
+    else
+        Append(et, selectobject_set(U_NULL_BRUSH, *eht));
+    return et;
+}
+
+// The record padded to whole words, as a file holds it: the writer leaves
+// a poly draw's types unpadded.
+char* Padded(char* record)
+{
+    uint32_t size;
+    memcpy(&size, record + 4, 4);
+    const uint32_t padded = (size + 3) / 4 * 4;
+    char* out = static_cast<char*>(calloc(padded, 1));
+    memcpy(out, record, size);
+    memcpy(out + 4, &padded, 4);
+    free(record);
+    return out;
+}
+
+std::string Finished(const std::string& path, EMFTRACK* et, EMFHANDLES* eht)
+{
+    FinishEmf(et, eht);
+    return path;
+}
+
+// Each point: '#' in the colour, '.' white, '?' anything else.
+std::string Marks(const std::string& path, Rgb colour, const std::vector<std::pair<int, int>>& points)
+{
+    CRasterImage img;
+    EXPECT_TRUE(img.Load(path.c_str(), RASTER_FORMAT_WMF)) << img.GetLastError();
+    std::string out;
+    for (auto [x, y] : points) {
+        const Rgb c = PixelTopDown(img, x, y);
+        out += c == colour ? '#' : c == kWhite ? '.' : '?';
+    }
+    return out;
+}
+
+// A pie from the radial to the right to the radial up, as the logical
+// coordinates lie, about (30, 20); mirrored: y runs up the picture.
+std::string Pie(const std::string& path, int direction, bool mirrored)
+{
+    EMFHANDLES* eht = nullptr;
+    EMFTRACK* et = StartCurves(path, 60, 40, &eht, false, true);
+    if (mirrored) {
+        Append(et, U_EMRSETMAPMODE_set(U_MM_ANISOTROPIC));
+        Append(et, U_EMRSETWINDOWEXTEX_set(sizel_set(60, 40)));
+        Append(et, U_EMRSETVIEWPORTEXTEX_set(sizel_set(60, -40)));
+        Append(et, U_EMRSETVIEWPORTORGEX_set(pointl_set(0, 40)));
+    }
+    if (direction)
+        Append(et, U_EMRSETARCDIRECTION_set(direction));
+    Append(et, U_EMRPIE_set(rectl_set(pointl_set(8, 6), pointl_set(52, 34)), pointl_set(70, 20), pointl_set(30, -10)));
+    return Finished(path, et, eht);
+}
+
+// The distance from the point to the nearest of the samples.
+double Distance(const std::vector<Point2>& samples, double x, double y)
+{
+    double best = 1e30;
+    for (const Point2& s : samples)
+        best = std::min(best, std::hypot(s.x - x, s.y - y));
+    return best;
+}
+
+// A wide rectangle over the window (0, 0)-(200, 100) in the fill colour.
+std::string IsotropicWmf(const std::string& path, int16_t windowWidth, int16_t windowHeight)
+{
+    WmfCanvas canvas(path, 48, 36);
+    uint32_t pen;
+    canvas.Add(wcreatepenindirect_set(&pen, canvas.Handles(), U_PEN_set(U_PS_SOLID, 1, Ref(kFill))));
+    canvas.Add(wselectobject_set(pen, canvas.Handles()));
+    WmfBrush(canvas.Track(), canvas.Handles(), kFill);
+    canvas.Add(U_WMRSETMAPMODE_set(U_MM_ISOTROPIC));
+    canvas.Add(U_WMRSETWINDOWEXT_set(U_POINT16{windowWidth, windowHeight}));
+    canvas.Add(U_WMRRECTANGLE_set(U_RECT16_set(U_POINT16{0, 0}, U_POINT16{windowWidth, windowHeight})));
+    return canvas.Finish();
+}
+
+RECT InkBoxOf(const std::string& path)
+{
+    CRasterImage img;
+    EXPECT_TRUE(img.Load(path.c_str(), RASTER_FORMAT_WMF)) << img.GetLastError();
+    return InkBox(img);
+}
+
+}  // namespace
+
+// Pies (and so arcs and chords) turn counter-clockwise as the logical
+// coordinates lie unless the arc direction is clockwise; a mapping that
+// mirrors y mirrors the turn on the picture. The quarters sampled: top
+// right, top left, bottom left, bottom right.
+TEST(WmfCurve, ArcDirectionTurnsPiesTheOtherWayAndMirrorsWithTheMapping)
+{
+    const std::string dir = ScratchDir("wmf");
+    const std::vector<std::pair<int, int>> quarters = {{40, 13}, {20, 13}, {20, 27}, {40, 27}};
+    EXPECT_EQ(Marks(Pie(dir + "/pie.emf", 0, false), kFill, quarters), "#...");
+    EXPECT_EQ(Marks(Pie(dir + "/pie-cw.emf", U_AD_CLOCKWISE, false), kFill, quarters), ".###");
+    EXPECT_EQ(Marks(Pie(dir + "/pie-ccw-up.emf", U_AD_COUNTERCLOCKWISE, true), kFill, quarters), "...#");
+    EXPECT_EQ(Marks(Pie(dir + "/pie-cw-up.emf", U_AD_CLOCKWISE, true), kFill, quarters), "###.");
+}
+
+// An arc to draws a line from the current position to the arc's start and
+// leaves the position at its end; in a path the line is part of the figure.
+TEST(WmfCurve, ArcToLinesFromTheCurrentPositionAndMovesItToTheArcsEnd)
+{
+    const std::string dir = ScratchDir("wmf");
+    // Centre (38, 19), radii 18 and 14: from (56, 19) up to (38, 5).
+    const U_RECTL box = rectl_set(pointl_set(20, 5), pointl_set(56, 33));
+    EMFHANDLES* eht = nullptr;
+    EMFTRACK* et = StartCurves(dir + "/arcto.emf", 64, 40, &eht, true, false);
+    Append(et, U_EMRMOVETOEX_set(pointl_set(5, 35)));
+    Append(et, U_EMRARCTO_set(box, pointl_set(70, 19), pointl_set(38, -10)));
+    Append(et, U_EMRLINETO_set(pointl_set(5, 5)));
+    const std::string drawn = Finished(dir + "/arcto.emf", et, eht);
+    // The line to the start, the arc's top, the line on from its end; no
+    // line from the old position, none over the arc's far side.
+    EXPECT_EQ(Marks(drawn, kInk, {{30, 27}, {38, 5}, {6, 5}, {20, 5}, {37, 5}, {5, 20}, {24, 30}}), "#####..");
+
+    et = StartCurves(dir + "/arcto-path.emf", 64, 40, &eht, false, true);
+    Append(et, U_EMRBEGINPATH_set());
+    Append(et, U_EMRMOVETOEX_set(pointl_set(5, 35)));
+    Append(et, U_EMRARCTO_set(box, pointl_set(70, 19), pointl_set(38, -10)));
+    Append(et, U_EMRCLOSEFIGURE_set());
+    Append(et, U_EMRENDPATH_set());
+    Append(et, U_EMRFILLPATH_set(box));
+    // Inside the line from (5, 35) and the arc; outside the closing line.
+    EXPECT_EQ(Marks(Finished(dir + "/arcto-path.emf", et, eht), kFill, {{40, 18}, {50, 12}, {10, 20}, {20, 10}}),
+              "##..");
+}
+
+// An angle arc lines from the current position to its start, turns by the
+// sign of its sweep whatever the arc direction, and leaves the position at
+// its end.
+TEST(WmfCurve, AngleArcsTurnByTheirSweepFromTheCurrentPosition)
+{
+    const std::string dir = ScratchDir("wmf");
+    auto angleArc = [&](const std::string& name, float sweep) {
+        EMFHANDLES* eht = nullptr;
+        EMFTRACK* et = StartCurves(dir + name, 60, 40, &eht, true, false);
+        Append(et, U_EMRSETARCDIRECTION_set(U_AD_CLOCKWISE));
+        Append(et, U_EMRMOVETOEX_set(pointl_set(4, 30)));
+        // About (30, 20), radius 12: from 30 degrees to 150.
+        Append(et, U_EMRANGLEARC_set(pointl_set(30, 20), 12, 30.0f, sweep));
+        Append(et, U_EMRLINETO_set(pointl_set(56, 36)));
+        return Finished(dir + name, et, eht);
+    };
+    // The line in, the top, the bottom, the line out.
+    const std::vector<std::pair<int, int>> points = {{22, 22}, {30, 8}, {30, 32}, {38, 25}};
+    EXPECT_EQ(Marks(angleArc("/angle-ccw.emf", 120), kInk, points), "##.#");
+    EXPECT_EQ(Marks(angleArc("/angle-cw.emf", -240), kInk, points), "#.##");
+}
+
+// A poly draw moves, lines, bends and closes its figure back to where it
+// moved to, which becomes the current position; in a path it fills.
+TEST(WmfCurve, PolyDrawsDrawTheirFiguresAndLeaveThePositionWhereTheyClose)
+{
+    const std::string dir = ScratchDir("wmf");
+    const std::vector<U_POINT16> points16 = {point16_set(6, 6),   point16_set(50, 6),  point16_set(58, 14),
+                                             point16_set(58, 26), point16_set(50, 34), point16_set(14, 34)};
+    const uint8_t types[] = {U_PT_MOVETO, U_PT_LINETO, U_PT_BEZIERTO, U_PT_BEZIERTO, U_PT_BEZIERTO,
+                             U_PT_LINETO | U_PT_CLOSEFIGURE};
+    const U_RECTL bounds = rectl_set(pointl_set(6, 6), pointl_set(58, 34));
+    EMFHANDLES* eht = nullptr;
+    EMFTRACK* et = StartCurves(dir + "/polydraw.emf", 64, 40, &eht, true, false);
+    Append(et, U_EMRMOVETOEX_set(pointl_set(60, 2)));
+    Append(et, Padded(U_EMRPOLYDRAW16_set(bounds, 6, points16.data(), types)));
+    Append(et, U_EMRLINETO_set(pointl_set(40, 20)));
+    // The top line, the curve's far point, the closing line, the line on
+    // from the figure's start; nothing from the position before.
+    EXPECT_EQ(Marks(Finished(dir + "/polydraw.emf", et, eht), kInk, {{28, 6}, {56, 20}, {10, 20}, {23, 13}, {58, 3}}),
+              "####.");
+
+    std::vector<U_POINTL> points;
+    for (const U_POINT16& p : points16)
+        points.push_back(pointl_set(p.x, p.y));
+    et = StartCurves(dir + "/polydraw-path.emf", 64, 40, &eht, false, true);
+    Append(et, U_EMRBEGINPATH_set());
+    Append(et, Padded(U_EMRPOLYDRAW_set(bounds, 6, points.data(), types)));
+    Append(et, U_EMRENDPATH_set());
+    Append(et, U_EMRFILLPATH_set(bounds));
+    EXPECT_EQ(Marks(Finished(dir + "/polydraw-path.emf", et, eht), kFill, {{30, 20}, {55, 20}, {57, 20}, {4, 20}}),
+              "##..");
+}
+
+// A Bezier ten times larger on the picture than in its own units lies
+// within a pixel and a half of the curve everywhere, and the curve within
+// as much of its ink: no chord of it shows.
+TEST(WmfCurve, LargeBeziersKeepToTheCurveOnThePicture)
+{
+    const std::string path = ScratchDir("wmf") + "/bezier.emf";
+    EMFHANDLES* eht = nullptr;
+    EMFTRACK* et = StartCurves(path, 1200, 700, &eht, true, false);
+    Append(et, U_EMRSETMAPMODE_set(U_MM_ANISOTROPIC));
+    Append(et, U_EMRSETWINDOWEXTEX_set(sizel_set(120, 70)));
+    Append(et, U_EMRSETVIEWPORTEXTEX_set(sizel_set(1200, 700)));
+    const U_POINT16 controls[4] = {point16_set(0, 65), point16_set(30, -40), point16_set(90, 110),
+                                   point16_set(119, 5)};
+    Append(et, U_EMRPOLYBEZIER16_set(rectl_set(pointl_set(0, 0), pointl_set(120, 70)), 4, controls));
+    FinishEmf(et, eht);
+
+    std::vector<Point2> curve;
+    for (int i = 0; i <= 20000; i++) {
+        const double t = i / 20000.0, u = 1 - t;
+        const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+        curve.push_back({10 * (a * controls[0].x + b * controls[1].x + c * controls[2].x + d * controls[3].x),
+                         10 * (a * controls[0].y + b * controls[1].y + c * controls[2].y + d * controls[3].y)});
+    }
+    const Pixels ink = Load(path, kInk);
+    ASSERT_GT(ink.size(), 1500u);
+    double farthest = 0;
+    for (auto [x, y] : ink)
+        farthest = std::max(farthest, Distance(curve, x, y));
+    EXPECT_LE(farthest, 1.5);
+    std::vector<Point2> inkPoints;
+    for (auto [x, y] : ink)
+        inkPoints.push_back({double(x), double(y)});
+    double gap = 0;
+    for (size_t i = 0; i < curve.size(); i += 40)
+        if (curve[i].x < 1199 && curve[i].y >= 0 && curve[i].y < 699)
+            gap = std::max(gap, Distance(inkPoints, curve[i].x, curve[i].y));
+    EXPECT_LE(gap, 1.5);
+}
+
+// In the isotropic mode the viewport shrinks along the axis that would
+// stretch a unit, keeping its sign: a window of 200 x 100 on 48 x 36 pixels
+// takes 48 x 24 of them, one of 100 x 200 takes 18 x 36, and a viewport
+// of 60 x -40 under a window of 300 x 100 becomes 60 x -20, upwards (a
+// rectangle without a pen leaves its last row and column).
+TEST(WmfCurve, IsotropicMappingKeepsUnitsSquare)
+{
+    const std::string dir = ScratchDir("wmf");
+    const RECT wide = InkBoxOf(IsotropicWmf(dir + "/iso-wide.wmf", 200, 100));
+    EXPECT_EQ(std::vector<LONG>({wide.left, wide.top, wide.right, wide.bottom}), std::vector<LONG>({0, 0, 47, 23}));
+    const RECT tall = InkBoxOf(IsotropicWmf(dir + "/iso-tall.wmf", 100, 200));
+    EXPECT_EQ(std::vector<LONG>({tall.left, tall.top, tall.right, tall.bottom}), std::vector<LONG>({0, 0, 17, 35}));
+
+    const std::string path = dir + "/iso-up.emf";
+    EMFHANDLES* eht = nullptr;
+    EMFTRACK* et = StartCurves(path, 60, 40, &eht, false, true);
+    Append(et, U_EMRSETMAPMODE_set(U_MM_ISOTROPIC));
+    Append(et, U_EMRSETWINDOWEXTEX_set(sizel_set(300, 100)));
+    Append(et, U_EMRSETVIEWPORTEXTEX_set(sizel_set(60, -40)));
+    Append(et, U_EMRSETVIEWPORTORGEX_set(pointl_set(0, 40)));
+    Append(et, U_EMRRECTANGLE_set(rectl_set(pointl_set(0, 0), pointl_set(300, 100))));
+    const RECT up = InkBoxOf(Finished(path, et, eht));
+    EXPECT_EQ(std::vector<LONG>({up.left, up.top, up.right, up.bottom}), std::vector<LONG>({0, 20, 58, 38}));
+}
