@@ -305,6 +305,7 @@ enum Kind {
     kHatchedFills, kPatternFills, kFaceNamePerText,
     kPerPixelBlends, kGradientRectangles, kGradientTriangles, kTransparentBlts, kMaskedBlts, kParallelogramBlts,
     kTextStretchedByTheWorld, kSmallTextOuts, kPolyTextOuts, kJustifiedText,
+    kLargeBeziers, kAngleArcs, kPolyDrawPaths,
     kKinds
 };
 
@@ -521,6 +522,46 @@ void GradientTriangles(EmfBuilder& b, int i, int x, int y, int width, int height
     b.Record(118, record);
 }
 
+// A hundred Beziers across the picture, each bulging half its height past
+// its top and bottom.
+void LargeBeziers(EmfBuilder& b, int x, int w, int h)
+{
+    std::vector<int16_t> points = {int16_t(x), 0};
+    for (int k = 0; k < 100; k++) {
+        const int x0 = x + k * w / 100;
+        points.insert(points.end(), {int16_t(x0 + w / 4), int16_t(-h / 2), int16_t(x0 - w / 4), int16_t(h + h / 2),
+                                     int16_t(x0 + w / 100), int16_t(k % 2 ? 0 : h - 1)});
+    }
+    b.Record16(85, {0, 0, w, h, int32_t(points.size() / 2)}, points);  // poly Bezier
+}
+
+int32_t FloatBits(float v)
+{
+    int32_t bits;
+    memcpy(&bits, &v, 4);
+    return bits;
+}
+
+// A filled and stroked path of one poly draw: fifty lines, each followed by
+// a Bezier that sweeps back across the picture, the figure closed.
+void PolyDrawPath(EmfBuilder& b, int x, int w, int h)
+{
+    std::vector<int16_t> points = {int16_t(x), 0};
+    std::vector<uint8_t> types = {6};  // move to
+    for (int k = 0; k < 50; k++) {
+        const int y = k * h / 50;
+        points.insert(points.end(), {int16_t(w - 1 - x), int16_t(y), int16_t(w + w / 2), int16_t(y + h / 4),
+                                     int16_t(-w / 2), int16_t(y + h / 8), int16_t(x), int16_t(y + h / 50)});
+        types.insert(types.end(), {2, 4, 4, uint8_t(k == 49 ? 5 : 4)});  // line to, Bezier to, the last closed
+    }
+    for (size_t k = 0; k < types.size(); k += 2)
+        points.push_back(int16_t(types[k] | (k + 1 < types.size() ? types[k + 1] : 0) << 8));
+    b.Record(59, {});                                                                // begin path
+    b.Record16(92, {0, 0, w, h, int32_t(types.size())}, points);                    // poly draw
+    b.Record(60, {});                                                                // end path
+    b.Record(63, {0, 0, w, h});                                                      // stroke and fill
+}
+
 // A clip region of rectangles (left, top, right, bottom each) combined
 // with the clip by the mode.
 void ClipRegion(EmfBuilder& b, int32_t mode, const std::vector<int32_t>& rects)
@@ -708,6 +749,14 @@ void DrawOne(EmfBuilder& b, int kind, int i, int w, int h)
     case kTransparentBlts: KeyedBitmap(b, -(i % 5), -(i % 3), w + 7, h + 5, h); break;
     case kMaskedBlts: MaskedBitmap(b, h); break;
     case kParallelogramBlts: ParallelogramBitmap(b, -w / 4 - i % 5, -(i % 3), w, h + 5, w / 2, h); break;
+    case kLargeBeziers: LargeBeziers(b, dx / 8, w, h); break;
+    case kAngleArcs:
+        // Twice round a circle wider than the picture, from a line across
+        // it.
+        b.Record(27, {0, h / 2});
+        b.Record(41, {w / 2 + dx / 8, h / 2, std::max(w, h) / 2, 0, FloatBits(720)});
+        break;
+    case kPolyDrawPaths: PolyDrawPath(b, dx / 8, w, h); break;
     default: break;
     }
 }

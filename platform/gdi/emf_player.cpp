@@ -639,10 +639,15 @@ bool EmfPlayer::PlayCurve(uint32_t type, const RecordReader& r)
             ContinueWith(ArcPoints(r.S32(8), r.S32(12), r.S32(16), r.S32(20), r.S32(24), r.S32(28), r.S32(32),
                                    r.S32(36)));
         return true;
-    case kAngleArc:
-        if (r.Has(8, 20))
-            ContinueWith(AngleArcPoints(r.S32(8), r.S32(12), r.U32(16), F32(r, 20), F32(r, 24)));
+    case kAngleArc: {
+        // Each point is a sine and a cosine.
+        if (!r.Has(8, 20))
+            return true;
+        const std::vector<PointD> arc = AngleArcPoints(r.S32(8), r.S32(12), r.U32(16), F32(r, 20), F32(r, 24));
+        if (AffordCurvePoints(double(arc.size())))
+            ContinueWith(arc);
         return true;
+    }
     case kPolyDraw:
     case kPolyDraw16: PlayPolyDraw(r, type == kPolyDraw16); return true;
     default: return false;
