@@ -1536,7 +1536,7 @@ void MetafilePlayer::KeepUnitsSquare()
     const double alongX = std::fabs(double(viewport.cx) / m_map.windowExt.cx) * m_pixelWidth;
     const double alongY = std::fabs(double(viewport.cy) / m_map.windowExt.cy) * m_pixelHeight;
     auto shrunk = [](LONG extent, double ratio) {
-        const LONG length = LONG(std::max(1.0, std::round(std::fabs(double(extent)) * ratio)));
+        const LONG length = LONG(std::clamp(std::round(std::fabs(double(extent)) * ratio), 1.0, double(INT32_MAX)));
         return extent < 0 ? -length : length;
     };
     if (alongX > alongY)

@@ -788,6 +788,76 @@ Bytes DamagedBlitsEmf()
     return emf;
 }
 
+unsigned FloatWord(float f)
+{
+    unsigned bits;
+    std::memcpy(&bits, &f, 4);
+    return bits;
+}
+
+// Two 16-bit values in a word, the first low.
+unsigned Pair16(int a, int b) { return unsigned(uint16_t(a)) | unsigned(uint16_t(b)) << 16; }
+
+// Each curve record once, whole: an arc turned clockwise, an arc to and an
+// angle arc going round more than once from the current position, poly
+// draws of both kinds in and out of a path, a Bezier to, a Bezier reaching
+// far past the picture, and a rectangle under isotropic extents.
+Bytes CurvesEmf()
+{
+    Bytes emf = EmfHeader(99, 49, 19);
+    EmfRecord(emf, 57, {2});                                                     // clockwise
+    EmfRecord(emf, 45, {10, 5, 80, 45, 90, 25, 45, 0});                          // arc
+    EmfRecord(emf, 27, {5, 45});                                                 // move to
+    EmfRecord(emf, 55, {10, 5, 80, 45, 90, 25, 45, 0});                          // arc to
+    EmfRecord(emf, 41, {50, 25, 20, FloatWord(30), FloatWord(400)});             // angle arc
+    EmfRecord(emf, 92, {0, 0, 99, 49, 7, Pair16(5, 5), Pair16(40, 5), Pair16(60, 10), Pair16(60, 40), Pair16(40, 45),
+                        Pair16(10, 45), Pair16(30, 20), 6 | 2 << 8 | 4 << 16 | 4u << 24, 4 | 3 << 8 | 2 << 16});
+    EmfRecord(emf, 59, {});                                                      // begin path
+    EmfRecord(emf, 56, {0, 0, 99, 49, 4, 10, 10, 90, 0, 90, 49, 10, 40, 6 | 4 << 8 | 4 << 16 | 5u << 24});
+    EmfRecord(emf, 5, {0, 0, 99, 49, 3, 20, 49, 80, 49, 99, 0});                 // Bezier to
+    EmfRecord(emf, 60, {});                                                      // end path
+    EmfRecord(emf, 63, {0, 0, 99, 49});                                          // stroke and fill
+    EmfRecord(emf, 85, {0, 0, 99, 49, 4, Pair16(-32000, -32000), Pair16(32000, -32000), Pair16(-32000, 32000),
+                        Pair16(32000, 32000)});
+    EmfRecord(emf, 17, {7});                                                     // isotropic
+    EmfRecord(emf, 9, {200, 100});
+    EmfRecord(emf, 11, {99, unsigned(-49)});
+    EmfRecord(emf, 12, {0, 49});
+    EmfRecord(emf, 43, {0, 0, 200, 100});
+    for (unsigned v : {14u, 20u, 0u, 16u, 20u})  // end
+        Put32(emf, v);
+    WithLength(emf);
+    return emf;
+}
+
+// The same records damaged: a direction of no meaning, an arc to and an
+// angle arc cut short, an angle arc of no finite sweep and the largest
+// radius, poly draws whose counts pass the record or overflow it, whose
+// types are unknown or whose Beziers are not in threes, a Bezier whose
+// count passes the record, and isotropic extents at the integers' ends.
+Bytes DamagedCurvesEmf()
+{
+    Bytes emf = EmfHeader(99, 49, 15);
+    EmfRecord(emf, 57, {7});
+    EmfRecord(emf, 55, {10, 5, 80});
+    EmfRecord(emf, 41, {50, 25});
+    EmfRecord(emf, 41, {50, 25, 0xFFFFFFFF, 0x7FC00000, 0x7F800000});
+    EmfRecord(emf, 92, {0, 0, 99, 49, 0x40000000, Pair16(5, 5), Pair16(40, 5), 6 | 2 << 8});
+    EmfRecord(emf, 92, {0, 0, 99, 49, 0xFFFFFFFF, Pair16(5, 5), Pair16(40, 5), 6 | 2 << 8});
+    EmfRecord(emf, 92, {0, 0, 99, 49, 2, Pair16(5, 5), Pair16(40, 5), 6 | 8 << 8});
+    EmfRecord(emf, 56, {0, 0, 99, 49, 3, 10, 10, 90, 0, 90, 49, 6 | 4 << 8 | 4 << 16});
+    EmfRecord(emf, 85, {0, 0, 99, 49, 1000, Pair16(0, 0), Pair16(99, 49)});
+    EmfRecord(emf, 17, {7});
+    EmfRecord(emf, 9, {0x80000000, 1});
+    EmfRecord(emf, 11, {1, 0x7FFFFFFF});
+    EmfRecord(emf, 11, {0x80000000, 0x80000000});
+    EmfRecord(emf, 43, {0, 0, 200, 100});
+    for (unsigned v : {14u, 20u, 0u, 16u, 20u})  // end
+        Put32(emf, v);
+    WithLength(emf);
+    return emf;
+}
+
 // The text records each once whole and once damaged: a small text out
 // with its rectangle and one of bytes without, a poly text out of two
 // strings, and a justification; then a small text out counting past its
@@ -882,6 +952,18 @@ void WmfSeeds(const fs::path& dir)
     WmfRecord(justified, 0x020A, {0, 0x7FFF});
     WmfRecord(justified, 0x0521, {3, 0x2041, 0x0042, 50, 90});
     WriteSeed(dir, "justified.wmf", Placeable(justified, 400, 400, 96));
+    WriteSeed(dir, "curves.emf", CurvesEmf());
+    WriteSeed(dir, "damaged-curves.emf", DamagedCurvesEmf());
+    // Isotropic extents of a Windows metafile, the window at the ends of
+    // its integers.
+    Bytes isotropic;
+    WmfRecord(isotropic, 0x0103, {7});
+    WmfRecord(isotropic, 0x020C, {100, 200});
+    WmfRecord(isotropic, 0x041B, {200, 100, 0, 0});
+    WmfRecord(isotropic, 0x020C, {0x8000, 1});
+    WmfRecord(isotropic, 0x0410, {1, 0x7FFF, 1, 0x7FFF});  // scaled far
+    WmfRecord(isotropic, 0x041B, {200, 100, 0, 0});
+    WriteSeed(dir, "isotropic.wmf", Placeable(isotropic, 100, 100, 96));
     // The old blits: a bitmap of one bit, one of 24 bits stretched, and a
     // blit without a bitmap that fills with the brush.
     Bytes old;
