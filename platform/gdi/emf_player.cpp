@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "gdi/bezier.h"
+#include "gdi/curve_geometry.h"
 
 namespace gdi {
 
@@ -685,29 +685,6 @@ void EmfPlayer::MoveCurrent(const PointD& to)
         MoveTo(int(to.x), int(to.y));
 }
 
-namespace {
-
-enum : uint8_t { kCloseFigureFlag = 1, kLineToType = 2, kBezierToType = 4, kMoveToType = 6 };
-
-// Every type one we know, Beziers in threes.
-bool KnownTypes(const RecordReader& r, size_t at, size_t count)
-{
-    for (size_t i = 0; i < count; i++) {
-        const uint8_t type = r.U8(at + i) & ~kCloseFigureFlag;
-        if (type == kBezierToType) {
-            if (i + 2 >= count || (r.U8(at + i + 1) & ~kCloseFigureFlag) != kBezierToType ||
-                (r.U8(at + i + 2) & ~kCloseFigureFlag) != kBezierToType)
-                return false;
-            i += 2;
-        } else if (type != kLineToType && type != kMoveToType) {
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
 // Points, then a type for each: moves, lines and Beziers from the current
 // position, a figure closed by a line back to its start where a type says
 // so. A record whose points or types do not all fit, or whose types are not
@@ -715,56 +692,22 @@ bool KnownTypes(const RecordReader& r, size_t at, size_t count)
 void EmfPlayer::PlayPolyDraw(const RecordReader& r, bool small)
 {
     const uint64_t count = r.U32(24), step = small ? 4 : 8, first = 28;
-    if (count * (step + 1) > r.Size() - std::min<size_t>(r.Size(), first) || !KnownTypes(r, first + count * step, count))
+    if (count * (step + 1) > r.Size() - std::min<size_t>(r.Size(), first) ||
+        !polyDrawTypesKnown(r.At(first + count * step), count))
         return;
     const std::vector<PointD> points = Points(r, first, count, small);
-    const size_t types = first + count * step;
+    const uint8_t* types = r.At(first + count * step);
+    auto chords = [this](const PointD* curve) { return BezierChords(curve); };
     std::vector<std::vector<PointD>> figures;
-    PointD start;
-    const double curvePoints = PolyDrawFigures(r, points, types, false, figures, start);
+    PointD start = m_figureStart;
+    const double curvePoints = polyDrawFigures(points.data(), types, count, m_position, start, chords, false, figures);
     if (curvePoints && !AffordCurvePoints(curvePoints))
         return;
-    PolyDrawFigures(r, points, types, true, figures, start);
+    start = m_figureStart;
+    polyDrawFigures(points.data(), types, count, m_position, start, chords, true, figures);
     DrawFigures(figures);
     m_figureStart = start;
     MoveCurrent(figures.back().back());
-}
-
-// The figures, each from where the last ended or moved to; unless built,
-// their curves only counted, in the points they would have. start: where
-// the last figure began.
-double EmfPlayer::PolyDrawFigures(const RecordReader& r, const std::vector<PointD>& points, size_t types, bool build,
-                                  std::vector<std::vector<PointD>>& figures, PointD& start) const
-{
-    double curvePoints = 0;
-    figures = {{m_position}};
-    start = m_figureStart;
-    for (size_t i = 0; i < points.size(); i++) {
-        const uint8_t type = r.U8(types + i) & ~kCloseFigureFlag;
-        std::vector<PointD>& figure = figures.back();
-        if (type == kMoveToType) {
-            figures.push_back({points[i]});
-            start = points[i];
-            continue;
-        }
-        if (type == kBezierToType) {
-            const PointD curve[4] = {figure.back(), points[i], points[i + 1], points[i + 2]};
-            const int chords = BezierChords(curve);
-            curvePoints += chords;
-            if (build)
-                appendBezier(curve[0], curve[1], curve[2], curve[3], chords, figure);
-            else
-                figure.push_back(curve[3]);
-            i += 2;
-        } else {
-            figure.push_back(points[i]);
-        }
-        if (r.U8(types + i) & kCloseFigureFlag) {
-            figure.push_back(start);
-            figures.push_back({start});
-        }
-    }
-    return curvePoints;
 }
 
 // In a path the first figure goes on from where the path is; every other

@@ -39,8 +39,6 @@ private:
     void ContinuePath(const std::vector<PointD>& points);
     void MoveCurrent(const PointD& to);
     void PlayPolyDraw(const RecordReader& r, bool small);
-    double PolyDrawFigures(const RecordReader& r, const std::vector<PointD>& points, size_t types, bool build,
-                           std::vector<std::vector<PointD>>& figures, PointD& start) const;
     void DrawFigures(const std::vector<std::vector<PointD>>& figures);
 
     double m_frameLeft, m_frameTop, m_scaleX, m_scaleY;

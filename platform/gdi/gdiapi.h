@@ -88,6 +88,11 @@ HBRUSH CreateDIBPatternBrushPt(const void* packedDib, UINT usage);
 BOOL MoveToEx(HDC dc, int x, int y, LPPOINT old);
 BOOL LineTo(HDC dc, int x, int y);
 BOOL GetCurrentPositionEx(HDC dc, LPPOINT out);
+// Curves drawn on from the current position, which is left at their end:
+// a line to the arc's start, then the arc; a poly draw's figures.
+BOOL ArcTo(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
+BOOL AngleArc(HDC dc, int x, int y, DWORD radius, FLOAT startAngle, FLOAT sweepAngle);
+BOOL PolyDraw(HDC dc, const POINT* points, const BYTE* types, int count);
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
 BOOL Polygon(HDC dc, const POINT* points, int count);

@@ -99,6 +99,12 @@
 #define AD_COUNTERCLOCKWISE 1
 #define AD_CLOCKWISE 2
 
+// Poly draw point types
+#define PT_CLOSEFIGURE 0x01
+#define PT_LINETO 0x02
+#define PT_BEZIERTO 0x04
+#define PT_MOVETO 0x06
+
 // Pen styles
 #define PS_SOLID 0
 #define PS_DASH 1

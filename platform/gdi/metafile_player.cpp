@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "gdi/bezier.h"
+#include "gdi/curve_geometry.h"
 #include "gdi/clip_segment.h"
 #include "gdi/font.h"
 #include "gdi/objects.h"
@@ -29,13 +29,6 @@ int ToInt(double v)
     if (v > kLimit)
         return 1 << 20;
     return int(std::lround(v));
-}
-
-// Segments of an elliptical arc, enough for a smooth outline.
-int ArcSegments(double rx, double ry, double sweep)
-{
-    double perimeter = (std::fabs(rx) + std::fabs(ry)) * std::fabs(sweep);
-    return int(std::clamp(perimeter / 2, 4.0, 2048.0));
 }
 
 void AppendUtf8(std::string& out, uint32_t c)
@@ -780,7 +773,7 @@ void MetafilePlayer::DrawEllipse(int left, int top, int right, int bottom)
         // As many sides as the turned ellipse's outline needs on the device.
         const double cx = (double(left) + right) / 2, cy = (double(top) + bottom) / 2;
         const double rx = std::fabs(double(right) - left) / 2, ry = std::fabs(double(bottom) - top) / 2;
-        const int steps = ArcSegments(ScaleLength(rx), ScaleLength(ry), 2 * M_PI);
+        const int steps = arcChords(ScaleLength(rx), ScaleLength(ry), 2 * M_PI);
         std::vector<PointD> points;
         for (int i = 0; i < steps; i++) {
             const double a = 2 * M_PI * i / steps;
@@ -806,7 +799,7 @@ void MetafilePlayer::DrawRoundRect(int left, int top, int right, int bottom, int
     // Corner centres, in the order the outline visits them.
     const double corners[4][2] = {{r - rx, t + ry}, {l + rx, t + ry}, {l + rx, b - ry}, {r - rx, b - ry}};
     std::vector<PointD> points;
-    int steps = ArcSegments(rx, ry, M_PI / 2);
+    int steps = arcChords(rx, ry, M_PI / 2);
     for (int c = 0; c < 4; c++)
         for (int i = 0; i <= steps; i++) {
             double a = (c + double(i) / steps) * M_PI / 2;
@@ -835,26 +828,11 @@ void MetafilePlayer::DrawArc(ArcKind kind, int left, int top, int right, int bot
 std::vector<PointD> MetafilePlayer::ArcPoints(int left, int top, int right, int bottom, int xStart, int yStart,
                                               int xEnd, int yEnd) const
 {
-    double cx = (double(left) + right) / 2, cy = (double(top) + bottom) / 2;
-    double rx = std::fabs(double(right) - left) / 2, ry = std::fabs(double(bottom) - top) / 2;
-    if (rx == 0 || ry == 0)
+    ArcSpan span;
+    if (!arcBetweenRadials(left, top, right, bottom, {double(xStart), double(yStart)}, {double(xEnd), double(yEnd)},
+                           GetArcDirection(m_dc) == AD_CLOCKWISE, span))
         return {};
-    double a0 = std::atan2(-(yStart - cy) / ry, (xStart - cx) / rx);
-    double a1 = std::atan2(-(yEnd - cy) / ry, (xEnd - cx) / rx);
-    double sweep = a1 - a0;
-    if (GetArcDirection(m_dc) == AD_CLOCKWISE) {
-        if (sweep >= 0)
-            sweep -= 2 * M_PI;
-    } else if (sweep <= 0) {
-        sweep += 2 * M_PI;
-    }
-    int steps = ArcSegments(rx, ry, sweep);
-    std::vector<PointD> points;
-    for (int i = 0; i <= steps; i++) {
-        double a = a0 + sweep * i / steps;
-        points.push_back({cx + rx * std::cos(a), cy - ry * std::sin(a)});
-    }
-    return points;
+    return arcPoints(span, arcChords(span.rx, span.ry, span.sweep));
 }
 
 namespace {
@@ -1474,21 +1452,13 @@ void MetafilePlayer::RestoreState(int relative)
     m_savedMaps.resize(size_t(depth - count));
 }
 
-// More than a whole turn goes round once and on to where the sweep ends.
+// As many chords as the circle needs on the device.
 std::vector<PointD> MetafilePlayer::AngleArcPoints(double cx, double cy, double radius, double startDegrees,
                                                    double sweepDegrees) const
 {
-    if (std::fabs(sweepDegrees) > 360)
-        sweepDegrees = std::copysign(360 + std::fmod(std::fabs(sweepDegrees), 360.0), sweepDegrees);
-    const double a0 = std::fmod(startDegrees, 360.0) * M_PI / 180, sweep = sweepDegrees * M_PI / 180;
+    const ArcSpan span = angleArcSpan(cx, cy, radius, startDegrees, sweepDegrees);
     const double deviceRadius = ScaleLength(radius);
-    const int steps = ArcSegments(deviceRadius, deviceRadius, sweep);
-    std::vector<PointD> points;
-    for (int i = 0; i <= steps; i++) {
-        const double a = a0 + sweep * i / steps;
-        points.push_back({cx + radius * std::cos(a), cy - radius * std::sin(a)});
-    }
-    return points;
+    return arcPoints(span, arcChords(deviceRadius, deviceRadius, span.sweep));
 }
 
 // The transform is affine: a curve flattened in logical units with the

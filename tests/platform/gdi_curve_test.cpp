@@ -1,0 +1,75 @@
+// Curves drawn by direct calls, on from the current position.
+#include "gdi_canvas.h"
+
+namespace {
+
+const uint32_t kWhite = 0xFFFFFF;
+
+// White pixels in the box, right and bottom included.
+int WhiteIn(const Canvas& c, int left, int top, int right, int bottom)
+{
+    int n = 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            n += c.at(x, y) == kWhite;
+    return n;
+}
+
+POINT Position(HDC dc)
+{
+    POINT p{};
+    GetCurrentPositionEx(dc, &p);
+    return p;
+}
+
+}  // namespace
+
+// A clockwise arc to goes the long way round from a line off the current
+// position; an angle arc turns by its sweep; a poly draw closes its figure
+// back to where it moved to. Each leaves the position at its end.
+TEST(GdiCurves, ArcsAngleArcsAndPolyDrawsGoOnFromTheCurrentPosition)
+{
+    Canvas arc(40, 24);
+    SelectObject(arc.dc, GetStockObject(WHITE_PEN));
+    EXPECT_EQ(GetArcDirection(arc.dc), AD_COUNTERCLOCKWISE);
+    EXPECT_EQ(SetArcDirection(arc.dc, AD_CLOCKWISE), AD_COUNTERCLOCKWISE);
+    EXPECT_EQ(SetArcDirection(arc.dc, 3), 0);
+    MoveToEx(arc.dc, 2, 20, nullptr);
+    // About (20, 12), radii 10 and 6: from its right to its top.
+    ASSERT_TRUE(ArcTo(arc.dc, 10, 6, 30, 18, 40, 12, 20, 0));
+    EXPECT_EQ(arc.at(16, 16), kWhite);                 // the line to the start
+    EXPECT_EQ(WhiteIn(arc, 22, 5, 29, 10), 0);         // not the top right
+    EXPECT_GT(WhiteIn(arc, 11, 13, 18, 18), 0);        // the bottom left
+    EXPECT_EQ(Position(arc.dc).x, 20);
+    EXPECT_EQ(Position(arc.dc).y, 6);
+
+    Canvas angle(40, 24);
+    SelectObject(angle.dc, GetStockObject(WHITE_PEN));
+    SetArcDirection(angle.dc, AD_CLOCKWISE);
+    MoveToEx(angle.dc, 20, 2, nullptr);
+    // About (20, 12), radius 8: a quarter from its right up to its top.
+    ASSERT_TRUE(AngleArc(angle.dc, 20, 12, 8, 0.0f, 90.0f));
+    EXPECT_EQ(angle.at(24, 7), kWhite);                // the line to the start
+    EXPECT_GT(WhiteIn(angle, 24, 5, 28, 9), 0);         // the top right
+    EXPECT_EQ(WhiteIn(angle, 12, 13, 28, 20), 0);       // nothing below
+    EXPECT_EQ(Position(angle.dc).x, 20);
+    EXPECT_EQ(Position(angle.dc).y, 4);
+
+    Canvas draw(40, 24);
+    SelectObject(draw.dc, GetStockObject(WHITE_PEN));
+    MoveToEx(draw.dc, 30, 20, nullptr);
+    const POINT points[] = {{2, 2}, {8, 2}, {8, 5}};
+    const BYTE types[] = {PT_MOVETO, PT_LINETO, PT_LINETO | PT_CLOSEFIGURE};
+    const BYTE unknown[] = {PT_MOVETO, 3 << 3, PT_LINETO};
+    EXPECT_FALSE(PolyDraw(draw.dc, points, unknown, 3));
+    EXPECT_EQ(draw.count(kWhite), 0);
+    ASSERT_TRUE(PolyDraw(draw.dc, points, types, 3));
+    // Along the top, down the side, back to the start it leaves unpainted.
+    EXPECT_EQ(draw.mask(kWhite).substr(41 * 2, 41 * 5),
+              rows({"..#######...............................", "...##...#...............................",
+                    ".....##.#...............................", ".......##...............................",
+                    "........................................"}));
+    EXPECT_EQ(draw.count(kWhite), 15);
+    EXPECT_EQ(Position(draw.dc).x, 2);
+    EXPECT_EQ(Position(draw.dc).y, 2);
+}
