@@ -305,7 +305,7 @@ enum Kind {
     kHatchedFills, kPatternFills, kFaceNamePerText,
     kPerPixelBlends, kGradientRectangles, kGradientTriangles, kTransparentBlts, kMaskedBlts, kParallelogramBlts,
     kTextStretchedByTheWorld, kSmallTextOuts, kPolyTextOuts, kJustifiedText,
-    kLargeBeziers, kAngleArcs, kPolyDrawPaths,
+    kLargeBeziers, kAngleArcs, kPolyDrawPaths, kBeziersOffThePicture,
     kKinds
 };
 
@@ -535,6 +535,16 @@ void LargeBeziers(EmfBuilder& b, int x, int w, int h)
     b.Record16(85, {0, 0, w, h, int32_t(points.size() / 2)}, points);  // poly Bezier
 }
 
+// A hundred Beziers far off the picture, each of the most chords a curve
+// is given: what they cost is their points.
+void BeziersOffThePicture(EmfBuilder& b, int i, int w, int h)
+{
+    std::vector<int16_t> points = {-30000, int16_t(-30000 + i % 7)};
+    for (int k = 0; k < 100; k++)
+        points.insert(points.end(), {-30000, int16_t(-29900 + k), 30000, -30000, int16_t(-30000 + k), -29000});
+    b.Record16(85, {0, 0, w, h, int32_t(points.size() / 2)}, points);  // poly Bezier
+}
+
 int32_t FloatBits(float v)
 {
     int32_t bits;
@@ -757,6 +767,7 @@ void DrawOne(EmfBuilder& b, int kind, int i, int w, int h)
         b.Record(41, {w / 2 + dx / 8, h / 2, std::max(w, h) / 2, 0, FloatBits(720)});
         break;
     case kPolyDrawPaths: PolyDrawPath(b, dx / 8, w, h); break;
+    case kBeziersOffThePicture: BeziersOffThePicture(b, i, w, h); break;
     default: break;
     }
 }
