@@ -678,11 +678,14 @@ void EmfPlayer::ContinuePath(const std::vector<PointD>& points)
     AddToPath(points, false);
 }
 
+// A curve's end lies between whole units.
 void EmfPlayer::MoveCurrent(const PointD& to)
 {
     m_position = to;
-    if (!m_inPath)
-        MoveTo(int(to.x), int(to.y));
+    if (m_inPath)
+        return;
+    const POINT device = ToDevice(to.x, to.y);
+    MoveToEx(m_dc, device.x, device.y, nullptr);
 }
 
 // Points, then a type for each: moves, lines and Beziers from the current

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "gdi/curve_geometry.h"
 #include "gdi/clip_segment.h"
+#include "gdi/curve_geometry.h"
 #include "gdi/font.h"
 #include "gdi/objects.h"
 #include "gdi/pattern.h"
