@@ -579,6 +579,28 @@ int SetPolyFillMode(HDC dc, int mode)
 }
 int GetPolyFillMode(HDC dc) { return withDc(dc, 0, [](DcState& s) { return s.polyFillMode; }); }
 
+BOOL SetMiterLimit(HDC dc, FLOAT limit, FLOAT* old)
+{
+    if (!(limit >= 1))
+        return FALSE;
+    return withDc(dc, FALSE, [&](DcState& s) {
+        if (old)
+            *old = s.miterLimit;
+        s.miterLimit = limit;
+        return TRUE;
+    });
+}
+
+BOOL GetMiterLimit(HDC dc, FLOAT* limit)
+{
+    if (!limit)
+        return FALSE;
+    return withDc(dc, FALSE, [&](DcState& s) {
+        *limit = s.miterLimit;
+        return TRUE;
+    });
+}
+
 UINT SetTextAlign(HDC dc, UINT align)
 {
     return withDc(dc, UINT(GDI_ERROR), [&](DcState& s) { return swapValue(s.textAlign, align); });

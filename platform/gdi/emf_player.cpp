@@ -21,7 +21,7 @@ enum : uint32_t {
     kModifyWorldTransform = 36, kSelectObject = 37, kCreatePen = 38, kCreateBrush = 39,
     kDeleteObject = 40, kEllipse = 42, kRectangle = 43, kRoundRect = 44, kArc = 45, kChord = 46,
     kPie = 47, kSelectPalette = 48, kCreatePalette = 49, kRealizePalette = 52, kLineTo = 54,
-    kArcTo = 55, kBeginPath = 59, kEndPath = 60, kCloseFigure = 61, kFillPath = 62,
+    kArcTo = 55, kSetMiterLimit = 58, kBeginPath = 59, kEndPath = 60, kCloseFigure = 61, kFillPath = 62,
     kStrokeAndFillPath = 63, kStrokePath = 64, kAbortPath = 68, kExtSelectClipRgn = 75,
     kBitBlt = 76, kStretchBlt = 77, kStretchDiBits = 81, kCreateFont = 82, kExtTextOutA = 83,
     kExtTextOutW = 84, kPolyBezier16 = 85, kPolygon16 = 86, kPolyline16 = 87,
@@ -51,6 +51,16 @@ float F32(const RecordReader& r, size_t offset)
     return std::isfinite(f) ? f : 0.0f;
 }
 
+// The record holds the limit as a whole number; some writers store a
+// float's bits there instead, which no whole limit a drawing needs reaches.
+float MiterLimit(uint32_t stored)
+{
+    if (stored < 0x10000)
+        return float(stored);
+    float f;
+    memcpy(&f, &stored, 4);
+    return std::isfinite(f) ? f : 0.0f;
+}
 }  // namespace
 
 EmfPlayer::EmfPlayer(HDC dc, const RECT& dest, const ENHMETAHEADER& h) : MetafilePlayer(dc, dest)
@@ -112,6 +122,7 @@ bool EmfPlayer::PlayState(uint32_t type, const RecordReader& r)
     case kSetBkMode: SetBkMode(m_dc, int(r.U32(8))); return true;
     case kSetRop2: SetROP2(m_dc, int(r.U32(8))); return true;
     case kSetPolyFillMode: SetPolyFillMode(m_dc, int(r.U32(8))); return true;
+    case kSetMiterLimit: SetMiterLimit(m_dc, MiterLimit(r.U32(8)), nullptr); return true;
     case kSetStretchBltMode: SetStretchBltMode(m_dc, int(r.U32(8))); return true;
     case kSetTextAlign: SetTextAlign(m_dc, r.U32(8)); return true;
     case kSetTextColor: SetTextColor(m_dc, r.U32(8) & 0xFFFFFF); return true;
@@ -232,7 +243,7 @@ bool EmfPlayer::PlayObject(uint32_t type, const RecordReader& r)
         return true;
     case kExtCreatePen:
         if (validSlot)
-            SetSlot(index, MakePen(int(r.U32(28)), r.S32(32), r.U32(40)));
+            SetSlot(index, MakeExtPen(r));
         return true;
     case kCreateBrush:
         if (validSlot)

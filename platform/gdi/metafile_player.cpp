@@ -408,10 +408,65 @@ void MetafilePlayer::DeleteSlot(size_t index)
         m_slots[index] = nullptr;
 }
 
+// A style we cannot draw draws as the nearest we can: a user's style
+// without its lengths solid, alternate pixels of a geometric pen dotted.
 HPEN MetafilePlayer::MakePen(int style, int width, COLORREF color)
 {
     int deviceWidth = width <= 1 ? 1 : std::max(1, ToInt(ScaleLength(width)));
-    HPEN pen = CreatePen(style & 0xFF, std::min(deviceWidth, 4096), color & 0xFFFFFF);
+    const int dashes = style & PS_STYLE_MASK;
+    const int drawn = dashes > PS_INSIDEFRAME && dashes != PS_ALTERNATE ? PS_SOLID : dashes;
+    HPEN pen = makePen(DWORD((style & (PS_ENDCAP_MASK | PS_JOIN_MASK)) | drawn), std::min(deviceWidth, 4096),
+                       color & 0xFFFFFF);
+    if (pen)
+        m_created.push_back(pen);
+    return pen;
+}
+
+namespace {
+
+const size_t kLogPenEx = 28;
+const size_t kStyleEntries = kLogPenEx + 24;
+
+}  // namespace
+
+HPEN MetafilePlayer::MakeExtPen(const RecordReader& r)
+{
+    const uint32_t count = r.U32(kLogPenEx + 20);
+    if (!r.Has(kLogPenEx, 24) || uint64_t(count) * 4 > r.Size() - kStyleEntries)
+        return nullptr;
+    uint32_t style = r.U32(kLogPenEx);
+    const bool geometric = (style & PS_TYPE_MASK) == PS_GEOMETRIC;
+    const int32_t width = r.S32(kLogPenEx + 4);
+    const uint32_t brushStyle = r.U32(kLogPenEx + 8);
+    const COLORREF color = r.U32(kLogPenEx + 12) & 0xFFFFFF;
+    // A geometric pen's lengths are logical; a cosmetic pen's are pixels.
+    const double unit = geometric ? ScaleLength(1) : 1;
+    const uint32_t dashes = style & PS_STYLE_MASK;
+    std::vector<double> userStyle;
+    if (dashes == PS_USERSTYLE)
+        for (uint32_t i = 0; i < std::min(count, kMaxUserStyle); i++)
+            userStyle.push_back(r.U32(kStyleEntries + 4 * size_t(i)) * unit);
+    uint32_t drawn = dashes;
+    if ((dashes == PS_USERSTYLE && userStyle.empty()) || dashes > PS_ALTERNATE)
+        drawn = PS_SOLID;
+    else if (dashes == PS_ALTERNATE && geometric)
+        drawn = PS_DOT;
+    if (brushStyle == BS_NULL)
+        drawn = PS_NULL;
+    style = (style & ~PS_STYLE_MASK) | drawn;
+    std::shared_ptr<const Brush> brush;
+    if (geometric && brushStyle == BS_HATCHED) {
+        brush = findBrush(MakeBrush(BS_HATCHED, color, r.U32(kLogPenEx + 16)));
+    } else if (geometric && (brushStyle == BS_PATTERN || brushStyle == BS_DIBPATTERN || brushStyle == BS_DIBPATTERNPT)) {
+        // The brush's colour field holds how its DIB's colours are given.
+        if (r.U32(kLogPenEx + 12) != DIB_RGB_COLORS)
+            return nullptr;
+        brush = findBrush(MakeDibBrush(r, r.U32(12), r.U32(16), r.U32(20), r.U32(24), false));
+        if (!brush)
+            return nullptr;
+    }
+    const int deviceWidth = width <= 1 ? 1 : std::max(1, ToInt(ScaleLength(width)));
+    HPEN pen = makePen(style, std::min(deviceWidth, 4096), color, std::move(userStyle), std::move(brush));
     if (pen)
         m_created.push_back(pen);
     return pen;

@@ -110,7 +110,11 @@ protected:
     void SetSlot(size_t index, HGDIOBJ object);
     HGDIOBJ Slot(size_t index) const;
     void DeleteSlot(size_t index);
+    // A pen of the old kind: its style's dash style, end cap and join.
     HPEN MakePen(int style, int width, COLORREF color);
+    // An extended pen record's pen: its LogPenEx at offset 28, its brush's
+    // DIB placed by the offsets at 12. Null when the record is damaged.
+    HPEN MakeExtPen(const RecordReader& record);
     HBRUSH MakeBrush(UINT style, COLORREF color, UINT hatch);
     // A pattern brush of a DIB the record holds (bitsOffset kPackedBits:
     // its bits follow its header and colour table). monochrome: its 0 and

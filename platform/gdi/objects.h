@@ -42,12 +42,22 @@ struct Bitmap : Object {
     size_t byteSize() const { return static_cast<size_t>(stride) * height; }
 };
 
+struct Brush;
+
 struct Pen : Object {
     Pen() : Object(Kind::Pen) {}
     int style = PS_SOLID;  // PS_STYLE_MASK part
     bool geometric = false;
     int width = 1;
     COLORREF color = 0;
+    int endCap = PS_ENDCAP_ROUND;
+    int join = PS_JOIN_ROUND;
+    // The ink of a closed shape is kept inside its frame.
+    bool insideFrame = false;
+    // PS_USERSTYLE: dash and gap lengths in device pixels, a dash first.
+    std::vector<double> userStyle;
+    // A hatched or pattern brush the ink is painted with; null: the colour.
+    std::shared_ptr<const Brush> brush;
 };
 
 struct Brush : Object {
@@ -108,6 +118,7 @@ struct DcState {
     POINT viewportOrg{0, 0};
     POINT windowOrg{0, 0};
     POINT brushOrg{0, 0};
+    float miterLimit = 10;
     std::optional<Region> clip;  // device coordinates
 };
 
@@ -140,6 +151,14 @@ inline std::shared_ptr<Brush> findBrush(HGDIOBJ b) { return findAs<Brush>(b, Kin
 inline std::shared_ptr<Font> findFont(HGDIOBJ f) { return findAs<Font>(f, Kind::Font); }
 inline std::shared_ptr<RegionObject> findRegion(HRGN r) { return findAs<RegionObject>(r, Kind::Region); }
 inline std::shared_ptr<Palette> findPalette(HPALETTE p) { return findAs<Palette>(p, Kind::Palette); }
+
+// A pen as both kinds of metafile and the pen calls make it: style holds
+// the type, the dash style, the end cap and the join. userStyle: dash and
+// gap lengths in device pixels for PS_USERSTYLE; brush: a hatched or
+// pattern brush a geometric pen paints with. Null when GDI refuses it.
+constexpr DWORD kMaxUserStyle = 16;  // entries of a user's dash style
+HPEN makePen(DWORD style, int width, COLORREF color, std::vector<double> userStyle = {},
+             std::shared_ptr<const Brush> brush = nullptr);
 
 // Stock objects and the virtual screen
 HGDIOBJ stockObject(int index);

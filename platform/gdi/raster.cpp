@@ -384,15 +384,251 @@ Rows segmentRows(PointD a, PointD b, double half, const RECT& box, Rows window)
 
 }  // namespace
 
+namespace {
+
+PointD pointAlong(PointD a, PointD b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+
+bool samePoint(PointD a, PointD b) { return a.x == b.x && a.y == b.y; }
+
+PointD unit(PointD from, PointD to)
+{
+    const double len = std::hypot(to.x - from.x, to.y - from.y);
+    return {(to.x - from.x) / len, (to.y - from.y) / len};
+}
+
+// The spans of a wide pen's pieces: each a polyline drawn whole, capped at
+// its ends and joined at its vertices.
+class Stroker {
+public:
+    Stroker(const StrokeStyle& style, const RECT& box, Rows covered, const SpanSink& sink)
+        : m_style(style), m_half(style.width / 2.0), m_box(box), m_covered(covered), m_sink(sink)
+    {
+    }
+
+    // closed: the last point is the first, joined there.
+    void piece(const std::vector<PointD>& points, bool closed)
+    {
+        if (points.empty())
+            return;
+        for (size_t i = 0; i + 1 < points.size(); ++i)
+            segmentQuadSpans(points[i], points[i + 1], m_half, segmentRows(points[i], points[i + 1], m_half, m_box,
+                                                                          m_covered), m_sink);
+        const size_t last = points.size() - 1;
+        if (m_style.join == PS_JOIN_ROUND && m_style.endCap == PS_ENDCAP_ROUND) {
+            for (const PointD& p : points)
+                discSpans(p.x, p.y, m_half, m_covered, m_sink);
+            return;
+        }
+        if (!closed || last < 2) {
+            capEnds(points);
+        } else {
+            join(points, last, true);
+        }
+        for (size_t i = 1; i < last; ++i)
+            join(points, i, closed && last >= 2);
+    }
+
+private:
+    // The nearest point before (step -1) or after (+1) vertex i that is
+    // not on it, going round a closed piece; false when there is none.
+    static bool neighbour(const std::vector<PointD>& points, size_t i, int step, bool closed, PointD& out)
+    {
+        const long n = long(closed ? points.size() - 1 : points.size());  // a ring's last point is its first
+        const long at = long(i) % n;
+        for (long k = 1; k < n; ++k) {
+            long j = at + step * k;
+            if (closed)
+                j = ((j % n) + n) % n;
+            else if (j < 0 || j >= n)
+                return false;
+            if (!samePoint(points[size_t(j)], points[size_t(at)])) {
+                out = points[size_t(j)];
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void capEnds(const std::vector<PointD>& points)
+    {
+        const PointD& first = points.front();
+        const PointD& last = points.back();
+        PointD next{}, before{};
+        if (!neighbour(points, 0, 1, false, next)) {
+            dot(first);
+            return;
+        }
+        neighbour(points, points.size() - 1, -1, false, before);
+        cap(first, unit(next, first));
+        cap(last, unit(before, last));
+    }
+
+    // A piece of no length: round and square caps still leave their ink.
+    void dot(PointD p)
+    {
+        if (m_style.endCap == PS_ENDCAP_ROUND)
+            discSpans(p.x, p.y, m_half, m_covered, m_sink);
+        else if (m_style.endCap == PS_ENDCAP_SQUARE)
+            segmentQuadSpans({p.x - m_half, p.y}, {p.x + m_half, p.y}, m_half, m_covered, m_sink);
+    }
+
+    // outward: the unit direction out of the piece at its end.
+    void cap(PointD end, PointD outward)
+    {
+        if (m_style.endCap == PS_ENDCAP_ROUND)
+            discSpans(end.x, end.y, m_half, m_covered, m_sink);
+        else if (m_style.endCap == PS_ENDCAP_SQUARE)
+            segmentQuadSpans(end, {end.x + outward.x * m_half, end.y + outward.y * m_half}, m_half, m_covered, m_sink);
+    }
+
+    // The wedge left open on the outer side of a turn at vertex i.
+    void join(const std::vector<PointD>& points, size_t i, bool closed)
+    {
+        const PointD v = points[i];
+        if (m_style.join == PS_JOIN_ROUND) {
+            discSpans(v.x, v.y, m_half, m_covered, m_sink);
+            return;
+        }
+        PointD before{}, after{};
+        if (!neighbour(points, i, -1, closed, before) || !neighbour(points, i, 1, closed, after))
+            return;
+        const PointD in = unit(before, v), out = unit(v, after);
+        const double cross = in.x * out.y - in.y * out.x, dot = in.x * out.x + in.y * out.y;
+        if (cross == 0 && dot > 0)
+            return;
+        const double side = cross > 0 ? -1 : 1;
+        const PointD p1{v.x - in.y * side * m_half, v.y + in.x * side * m_half};
+        const PointD p2{v.x - out.y * side * m_half, v.y + out.x * side * m_half};
+        // The miter's length over the width is 1 / cos of half the turn.
+        const double halfTurnCos = std::sqrt(std::max(0.0, (1 + dot) / 2));
+        if (m_style.join == PS_JOIN_MITER && halfTurnCos > 0 && 1 / halfTurnCos <= m_style.miterLimit) {
+            const PointD mid{p1.x + p2.x - 2 * v.x, p1.y + p2.y - 2 * v.y};
+            const double midLength = std::hypot(mid.x, mid.y);
+            const double reach = m_half / halfTurnCos;
+            const PointD tip{v.x + mid.x / midLength * reach, v.y + mid.y / midLength * reach};
+            polygonSpans({v, p1, tip, p2}, WINDING, m_covered, m_sink);
+            return;
+        }
+        polygonSpans({v, p1, p2}, WINDING, m_covered, m_sink);
+    }
+
+    const StrokeStyle& m_style;
+    const double m_half;
+    const RECT& m_box;
+    const Rows m_covered;
+    const SpanSink& m_sink;
+};
+
+// Splits a polyline into the pieces its dashes draw, walking only the
+// parts of its segments that can show in the box: a long dashed line
+// costs the dashes it shows. A dash that runs on past a vertex turns
+// there, joined.
+class Dasher {
+public:
+    Dasher(const std::vector<double>& dashes, double half, const RECT& box, Stroker& stroker)
+        : m_dashes(dashes), m_stroker(stroker)
+    {
+        for (double d : dashes)
+            m_cycle += d;
+        const double margin = half + 2;
+        m_wide = {box.left - margin, box.top - margin, box.right + margin, box.bottom + margin};
+    }
+
+    void walk(const std::vector<PointD>& points)
+    {
+        double along = 0;
+        bool running = false;  // the dash state carries on from the segment before
+        for (size_t i = 0; i + 1 < points.size(); ++i) {
+            const PointD a = points[i], b = points[i + 1];
+            const double len = std::hypot(b.x - a.x, b.y - a.y);
+            double t0 = 0, t1 = 1;
+            if (len == 0 || !clipSegment(a.x, a.y, b.x, b.y, m_wide, t0, t1)) {
+                running = running && len == 0;
+                if (!running)
+                    finish();
+                along += len;
+                continue;
+            }
+            if (!running || t0 > 0) {
+                finish();
+                enter(std::fmod(along + t0 * len, m_cycle));
+            }
+            segment(a, b, len, t0 * len, t1 * len);
+            running = t1 >= 1;
+            if (!running)
+                finish();
+            along += len;
+        }
+        finish();
+    }
+
+private:
+    // Starts the walk at a distance into the cycle.
+    void enter(double phase)
+    {
+        m_entry = 0;
+        m_left = m_dashes[0];
+        while (phase >= m_left && m_entry + 1 < m_dashes.size()) {
+            phase -= m_left;
+            m_left = m_dashes[++m_entry];
+        }
+        m_left = std::max(0.0, m_left - phase);
+    }
+
+    void segment(PointD a, PointD b, double len, double from, double to)
+    {
+        double pos = from;
+        for (;;) {
+            const double take = std::min(m_left, to - pos);
+            if (m_entry % 2 == 0) {
+                add(pointAlong(a, b, pos / len));
+                add(pointAlong(a, b, (pos + take) / len));
+            }
+            pos += take;
+            m_left -= take;
+            if (m_left > 0)
+                return;
+            if (m_entry % 2 == 0)
+                finish();
+            m_entry = (m_entry + 1) % m_dashes.size();
+            m_left = m_dashes[m_entry];
+            if (pos >= to && m_left > 0)
+                return;
+        }
+    }
+
+    void add(PointD p)
+    {
+        if (m_piece.empty() || !samePoint(m_piece.back(), p))
+            m_piece.push_back(p);
+    }
+
+    void finish()
+    {
+        m_stroker.piece(m_piece, false);
+        m_piece.clear();
+    }
+
+    const std::vector<double>& m_dashes;
+    Stroker& m_stroker;
+    double m_cycle = 0;
+    BoxD m_wide{};
+    size_t m_entry = 0;
+    double m_left = 0;
+    std::vector<PointD> m_piece;
+};
+
+}  // namespace
+
 // Every piece of the outline adds its spans to the rows it covers; the
 // rows are joined once, so a long polyline costs its length, not its
 // segments times the rows drawn so far.
-Region widePolyline(const std::vector<POINT>& points, int width, const std::vector<int>& pattern, const RECT& box)
+Region widePolyline(const std::vector<POINT>& points, const StrokeStyle& style, bool closed, const RECT& box)
 {
     const Rows window{int(box.top) - 2, int(box.bottom) + 2};
     if (points.empty())
         return Region();
-    double half = width / 2.0;
+    double half = style.width / 2.0;
     LONG minY = points[0].y, maxY = points[0].y;
     for (const POINT& p : points) {
         minY = std::min(minY, p.y);
@@ -403,43 +639,17 @@ Region widePolyline(const std::vector<POINT>& points, int width, const std::vect
     if (bottom <= top)
         return Region();
     SpanRows& rows = SpanRows::Reused();
-    const Rows covered{top, bottom};
     const SpanSink add = [&](int y, int x0, int x1) { rows.add(y, x0, x1); };
-    double cycle = 0;
-    for (int p : pattern)
-        cycle += p * width;
-    double along = 0;
-    for (size_t i = 0; i + 1 < points.size(); ++i) {
-        PointD a{points[i].x + 0.5, points[i].y + 0.5}, b{points[i + 1].x + 0.5, points[i + 1].y + 0.5};
-        double len = std::hypot(b.x - a.x, b.y - a.y);
-        const Rows showing = segmentRows(a, b, half, box, covered);
-        if (pattern.empty() || len > kMaxCoord) {
-            segmentQuadSpans(a, b, half, showing, add);
-            discSpans(a.x, a.y, half, covered, add);
-            discSpans(b.x, b.y, half, covered, add);
-            continue;
-        }
-        // Dashes scale with the width; walk the pattern along the segment.
-        double t = showing.bottom > showing.top ? 0 : len;
-        while (t < len && len > 0 && cycle > 0) {
-            double pos = std::fmod(along + t, cycle);
-            double acc = 0;
-            size_t k = 0;
-            for (; k < pattern.size(); ++k) {
-                if (pos < acc + pattern[k] * width)
-                    break;
-                acc += pattern[k] * width;
-            }
-            k = std::min(k, pattern.size() - 1);
-            double stretchLength = std::min(acc + pattern[k] * width - pos, len - t);
-            if (k % 2 == 0) {
-                PointD p{a.x + (b.x - a.x) * t / len, a.y + (b.y - a.y) * t / len};
-                PointD q{a.x + (b.x - a.x) * (t + stretchLength) / len, a.y + (b.y - a.y) * (t + stretchLength) / len};
-                segmentQuadSpans(p, q, half, showing, add);
-            }
-            t += std::max(stretchLength, 1e-6);
-        }
-        along += len;
+    Stroker stroker(style, box, {top, bottom}, add);
+    std::vector<PointD> centres;
+    centres.reserve(points.size());
+    for (const POINT& p : points)
+        centres.push_back({p.x + 0.5, p.y + 0.5});
+    if (style.dashes.empty()) {
+        stroker.piece(centres, closed);
+    } else {
+        Dasher dasher(style.dashes, half, box, stroker);
+        dasher.walk(centres);
     }
     return rows.region();
 }

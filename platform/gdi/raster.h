@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "gdi/gdidefs.h"
 #include "gdi/region.h"
 
 namespace gdi {
@@ -46,9 +47,21 @@ void linePixels(int x0, int y0, int x1, int y1, const std::vector<int>& pattern,
 
 Region pixelsRegion(const std::vector<POINT>& pixels);
 
+// How a wide pen draws: dash and gap lengths in device pixels (empty for
+// solid), its end caps, its joins and the miter limit (a join's miter length
+// over the width) past which a miter join is bevelled.
+struct StrokeStyle {
+    int width = 1;
+    std::vector<double> dashes;
+    int endCap = PS_ENDCAP_ROUND;
+    int join = PS_JOIN_ROUND;
+    double miterLimit = 10;
+};
+
 // Outline of a polyline drawn with a pen of the given width (over 1), as
-// far as it can show in the box.
-Region widePolyline(const std::vector<POINT>& points, int width, const std::vector<int>& pattern, const RECT& box);
+// far as it can show in the box. A closed polyline, its last point its
+// first, is joined there rather than capped.
+Region widePolyline(const std::vector<POINT>& points, const StrokeStyle& style, bool closed, const RECT& box);
 
 // Pixels of the region whose 4-neighbourhood leaves it: a one-pixel border.
 Region innerBorder(const Region& r);

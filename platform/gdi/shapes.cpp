@@ -1,5 +1,6 @@
 // Pens, brushes and the shapes drawn with them.
 #include <algorithm>
+#include <cmath>
 
 #include "gdi/dib.h"
 #include "gdi/gdiapi.h"
@@ -8,17 +9,32 @@
 
 using namespace gdi;
 
-HPEN CreatePen(int style, int width, COLORREF color)
+HPEN gdi::makePen(DWORD style, int width, COLORREF color, std::vector<double> userStyle,
+                  std::shared_ptr<const Brush> brush)
 {
-    int s = style & PS_STYLE_MASK;
-    if (s > PS_INSIDEFRAME)
+    const int s = int(style & PS_STYLE_MASK);
+    if (s > PS_ALTERNATE)
         return nullptr;
     auto p = std::make_shared<Pen>();
     p->style = s == PS_INSIDEFRAME ? PS_SOLID : s;
+    p->insideFrame = s == PS_INSIDEFRAME;
     p->geometric = (style & PS_TYPE_MASK) == PS_GEOMETRIC;
     p->width = std::max(1, std::min(width, 4096));
     p->color = color;
+    // Caps and joins of no known kind are GDI's defaults.
+    const int cap = int(style & PS_ENDCAP_MASK), join = int(style & PS_JOIN_MASK);
+    p->endCap = cap <= PS_ENDCAP_FLAT ? cap : PS_ENDCAP_ROUND;
+    p->join = join <= PS_JOIN_MITER ? join : PS_JOIN_ROUND;
+    p->userStyle = std::move(userStyle);
+    p->brush = std::move(brush);
     return static_cast<HPEN>(add(p));
+}
+
+HPEN CreatePen(int style, int width, COLORREF color)
+{
+    if ((style & PS_STYLE_MASK) > PS_INSIDEFRAME)
+        return nullptr;
+    return makePen(DWORD(style), width, color);
 }
 
 HPEN CreatePenIndirect(const LOGPEN* pen)
@@ -26,15 +42,46 @@ HPEN CreatePenIndirect(const LOGPEN* pen)
     return pen ? CreatePen(static_cast<int>(pen->lopnStyle), pen->lopnWidth.x, pen->lopnColor) : nullptr;
 }
 
-HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD, const DWORD*)
+namespace {
+
+// The hatched or pattern brush a geometric pen paints with; null for a
+// solid one.
+bool penBrush(const LOGBRUSH& brush, std::shared_ptr<const Brush>& out)
+{
+    HBRUSH made = nullptr;
+    switch (brush.lbStyle) {
+    case BS_HATCHED: made = CreateHatchBrush(int(brush.lbHatch), brush.lbColor); break;
+    case BS_PATTERN: made = CreatePatternBrush(reinterpret_cast<HBITMAP>(brush.lbHatch)); break;
+    case BS_DIBPATTERNPT:
+        made = CreateDIBPatternBrushPt(reinterpret_cast<const void*>(brush.lbHatch), UINT(brush.lbColor));
+        break;
+    default: return true;
+    }
+    out = findBrush(made);
+    DeleteObject(made);  // the pen holds it
+    return out != nullptr;
+}
+
+}  // namespace
+
+HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCount, const DWORD* styles)
 {
     if (!brush)
         return nullptr;
-    if ((style & PS_TYPE_MASK) == PS_COSMETIC && width != 1)
+    const bool geometric = (style & PS_TYPE_MASK) == PS_GEOMETRIC;
+    const DWORD s = style & PS_STYLE_MASK;
+    if (!geometric && width != 1)
+        return nullptr;
+    if ((s == PS_ALTERNATE && geometric) || (s == PS_USERSTYLE) != (styleCount > 0) || styleCount > kMaxUserStyle ||
+        (styleCount > 0 && !styles))
+        return nullptr;
+    std::shared_ptr<const Brush> pattern;
+    if (geometric && !penBrush(*brush, pattern))
         return nullptr;
     COLORREF color = brush->lbStyle == BS_NULL ? 0 : brush->lbColor;
-    DWORD s = brush->lbStyle == BS_NULL ? (style & ~PS_STYLE_MASK) | PS_NULL : style;
-    return CreatePen(static_cast<int>(s), static_cast<int>(std::min<DWORD>(width, 4096)), color);
+    DWORD made = brush->lbStyle == BS_NULL ? (style & ~PS_STYLE_MASK) | PS_NULL : style;
+    return makePen(made, int(std::min<DWORD>(width, 4096)), color,
+                   std::vector<double>(styles, styles + (styles ? styleCount : 0)), pattern);
 }
 
 HBRUSH CreateSolidBrush(COLORREF color)
@@ -116,7 +163,9 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* brush)
 
 namespace {
 
-std::vector<int> penPattern(const Pen& pen)
+// The dash cycle of a standard style, in pen widths for a geometric pen
+// and in pixels for a cosmetic one.
+std::vector<int> standardDashes(const Pen& pen)
 {
     if (pen.geometric) {
         switch (pen.style) {
@@ -127,15 +176,64 @@ std::vector<int> penPattern(const Pen& pen)
         default: return {};
         }
     }
-    if (pen.width > 1)
-        return {};  // wide cosmetic pens are always solid
     switch (pen.style) {
     case PS_DASH: return {18, 6};
     case PS_DOT: return {3, 3};
     case PS_DASHDOT: return {9, 6, 3, 6};
     case PS_DASHDOTDOT: return {9, 3, 3, 3, 3, 3};
+    case PS_ALTERNATE: return {1, 1};
     default: return {};
     }
+}
+
+// A user's style whose whole cycle is shorter than a pixel draws solid:
+// the nearest we can, and no walk of a dash a fraction of a pixel long.
+bool drawsSolid(const std::vector<double>& cycle)
+{
+    double length = 0;
+    for (double d : cycle)
+        length += d;
+    return !(length >= 1);
+}
+
+// The dash cycle of a thin pen, in pixels.
+std::vector<int> thinPattern(const Pen& pen)
+{
+    if (pen.style != PS_USERSTYLE)
+        return standardDashes(pen);
+    if (drawsSolid(pen.userStyle))
+        return {};
+    std::vector<int> out;
+    for (double d : pen.userStyle)
+        out.push_back(int(std::lround(std::min(d, 1e6))));
+    return out;
+}
+
+// A wide pen of the old kind is always solid, as GDI draws it; a geometric
+// pen's dashes are as long as its width makes them.
+StrokeStyle wideStyle(const Pen& pen, const DcState& state)
+{
+    StrokeStyle style;
+    style.width = pen.width;
+    style.endCap = pen.endCap;
+    style.join = pen.join;
+    style.miterLimit = state.miterLimit;
+    if (!pen.geometric)
+        return style;
+    if (pen.style == PS_USERSTYLE)
+        style.dashes = pen.userStyle;
+    else
+        for (int d : standardDashes(pen))
+            style.dashes.push_back(double(d) * pen.width);
+    if (drawsSolid(style.dashes))
+        style.dashes.clear();
+    return style;
+}
+
+// What the pen's ink paints: its brush's pattern, or its colour.
+Pattern penPaint(const Target& t, const Pen& pen)
+{
+    return pen.brush ? Pattern(*pen.brush, t.dc->state, *t.bitmap) : Pattern(t.raw(pen.color));
 }
 
 // The device rows a drawing can show on. Regions are combined row by row
@@ -170,9 +268,9 @@ Region strokeRegion(const Target& t, const Pen& pen, std::vector<POINT> points, 
     }
     if (closed)
         points.push_back(points.front());
-    std::vector<int> pattern = penPattern(pen);
     if (pen.width > 1)
-        return widePolyline(points, pen.width, pattern, t.bounds);
+        return widePolyline(points, wideStyle(pen, t.dc->state), closed, t.bounds);
+    std::vector<int> pattern = thinPattern(pen);
     // Thin pens are walked only where they can show.
     std::vector<POINT>& pixels = strokePixels();
     int phase = 0;
@@ -203,7 +301,7 @@ void copyPixels(Target& t, const std::vector<POINT>& pixels, uint32_t raw)
 // is walked, without gathering its pixels into a region first.
 bool strokeDirectly(Target& t, const Pen& pen, const std::vector<POINT>& points, int rop2)
 {
-    if (rop2 != R2_COPYPEN || pen.style != PS_SOLID || pen.width > 1)
+    if (rop2 != R2_COPYPEN || pen.style != PS_SOLID || pen.width > 1 || pen.brush)
         return false;
     const uint32_t raw = t.raw(pen.color);
     const std::vector<int> solid;
@@ -241,10 +339,27 @@ void drawShape(Target& t, Region interior, const Region& outline)
         paint(t, interior, brushPattern(t), rop2);
     }
     if (s.pen && s.pen->style != PS_NULL)
-        paint(t, outline, Pattern(t.raw(s.pen->color)), rop2);
+        paint(t, outline, penPaint(t, *s.pen), rop2);
 }
 
 bool nullPen(const DcState& s) { return !s.pen || s.pen->style == PS_NULL; }
+
+// The frame a pen's centre line follows for its ink to end at the frame's
+// edges: the pen's ink reaches width / 2 pixels before its centre pixel
+// and (width - 1) / 2 after it. A frame narrower than the pen keeps its
+// centre.
+RECT insideFrame(RECT r, int width)
+{
+    r.left += width / 2;
+    r.top += width / 2;
+    r.right -= (width - 1) / 2;
+    r.bottom -= (width - 1) / 2;
+    if (r.right <= r.left)
+        r.left = r.right = (r.left + r.right) / 2;
+    if (r.bottom <= r.top)
+        r.top = r.bottom = (r.top + r.bottom) / 2;
+    return r;
+}
 
 }  // namespace
 
@@ -279,7 +394,7 @@ BOOL LineTo(HDC dc, int x, int y)
     if (!targetOf(dc, t) || strokeDirectly(t, *d->state.pen, {from, {x, y}}, d->state.rop2))
         return TRUE;
     Region stroke = strokeRegion(t, *d->state.pen, {from, {x, y}}, false);
-    paint(t, stroke, Pattern(t.raw(d->state.pen->color)), d->state.rop2);
+    paint(t, stroke, penPaint(t, *d->state.pen), d->state.rop2);
     return TRUE;
 }
 
@@ -292,7 +407,7 @@ BOOL Polyline(HDC dc, const POINT* points, int count)
     if (!targetOf(dc, t) || strokeDirectly(t, *t.dc->state.pen, path, t.dc->state.rop2))
         return TRUE;
     Region stroke = strokeRegion(t, *t.dc->state.pen, path, false);
-    paint(t, stroke, Pattern(t.raw(t.dc->state.pen->color)), t.dc->state.rop2);
+    paint(t, stroke, penPaint(t, *t.dc->state.pen), t.dc->state.rop2);
     return TRUE;
 }
 
@@ -313,8 +428,13 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
     if (r.right - r.left < 1 || r.bottom - r.top < 1)
         return TRUE;
     RECT l = normalised(left, top, right, bottom);
+    const bool inside = s.pen->insideFrame && s.pen->width > 1;
+    if (inside)
+        l = insideFrame(l, s.pen->width);
     std::vector<POINT> path = {{l.left, l.top}, {l.right - 1, l.top}, {l.right - 1, l.bottom - 1}, {l.left, l.bottom - 1}};
     Region outline = strokeRegion(t, *s.pen, path, true);
+    if (inside)
+        outline = Region::combine(outline, Region::fromRect(r.left, r.top, r.right, r.bottom), RGN_AND);
     if (r.right - r.left == 1 || r.bottom - r.top == 1)
         outline = Region::combine(outline, Region::fromRect(r.left, r.top, r.right, r.bottom), RGN_OR);
     drawShape(t, Region::fromRect(r.left, r.top, r.right, r.bottom), outline);
@@ -336,9 +456,13 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom)
         return TRUE;
     }
     Rows rows = visibleRows(t);
+    int w = s.pen->width;
+    if (s.pen->insideFrame && w > 1) {
+        const int shrink = std::min<int>((w - 1) / 2, std::min(r.right - r.left, r.bottom - r.top) / 2);
+        InflateRect(&r, -shrink, -shrink);
+    }
     Region shape = ellipseRegion(r.left, r.top, r.right, r.bottom, rows);
     Region outline;
-    int w = s.pen->width;
     if (w <= 1) {
         outline = innerBorder(shape);
     } else {
