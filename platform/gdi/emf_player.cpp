@@ -439,8 +439,10 @@ bool EmfPlayer::PlayPoly(uint32_t type, const RecordReader& r)
 
 void EmfPlayer::AddToPath(const std::vector<PointD>& points, bool newFigure)
 {
-    if (newFigure || m_path.empty())
+    if (newFigure || m_path.empty()) {
         m_path.emplace_back();
+        m_closed.push_back(false);
+    }
     m_path.back().insert(m_path.back().end(), points.begin(), points.end());
 }
 
@@ -453,10 +455,14 @@ void EmfPlayer::FinishPath(bool fill, bool stroke)
     } else if (fill) {
         DrawPolyPolygon(m_path);
     } else {
-        for (const std::vector<PointD>& figure : m_path)
-            DrawPolyline(figure);
+        for (size_t i = 0; i < m_path.size(); ++i)
+            if (m_closed[i] && !RoundPen())
+                DrawOutline(m_path[i]);
+            else
+                DrawPolyline(m_path[i]);
     }
     m_path.clear();
+    m_closed.clear();
 }
 
 bool EmfPlayer::PlayPath(uint32_t type, const RecordReader&)
@@ -465,15 +471,19 @@ bool EmfPlayer::PlayPath(uint32_t type, const RecordReader&)
     case kBeginPath:
         m_inPath = true;
         m_path.clear();
+        m_closed.clear();
         return true;
     case kEndPath: m_inPath = false; return true;
     case kAbortPath:
         m_inPath = false;
         m_path.clear();
+        m_closed.clear();
         return true;
     case kCloseFigure:
-        if (!m_path.empty() && !m_path.back().empty())
+        if (!m_path.empty() && !m_path.back().empty()) {
             m_path.back().push_back(m_path.back().front());
+            m_closed.back() = true;
+        }
         return true;
     case kFillPath: FinishPath(true, false); return true;
     case kStrokePath: FinishPath(false, true); return true;

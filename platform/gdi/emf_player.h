@@ -46,6 +46,7 @@ private:
     PointD m_figureStart{0, 0};  // where the figure last moved to began
     bool m_inPath = false;
     std::vector<std::vector<PointD>> m_path;
+    std::vector<bool> m_closed;  // each figure of the path: closed by its record
 };
 
 }  // namespace gdi

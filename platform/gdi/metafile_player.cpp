@@ -457,7 +457,8 @@ HPEN MetafilePlayer::MakeExtPen(const RecordReader& r)
     std::shared_ptr<const Brush> brush;
     if (geometric && brushStyle == BS_HATCHED) {
         brush = findBrush(MakeBrush(BS_HATCHED, color, r.U32(kLogPenEx + 16)));
-    } else if (geometric && (brushStyle == BS_PATTERN || brushStyle == BS_DIBPATTERN || brushStyle == BS_DIBPATTERNPT)) {
+    } else if (geometric &&
+               (brushStyle == BS_PATTERN || brushStyle == BS_DIBPATTERN || brushStyle == BS_DIBPATTERNPT)) {
         // The brush's colour field holds how its DIB's colours are given.
         if (r.U32(kLogPenEx + 12) != DIB_RGB_COLORS)
             return nullptr;
@@ -693,14 +694,15 @@ int MetafilePlayer::PenWidth(LOGPEN* logical) const
 // each row's spans sorted among themselves.
 double MetafilePlayer::StrokeCost(const std::vector<POINT>& path, bool closed) const
 {
-    LOGPEN pen{};
-    const int width = PenWidth(&pen);
-    if (width == 0 || path.empty())
+    LOGPEN log{};
+    const int width = PenWidth(&log);
+    const std::shared_ptr<Pen> pen = findPen(GetCurrentObject(m_dc, OBJ_PEN));
+    if (width == 0 || path.empty() || !pen)
         return 0;
     const double reach = width / 2.0 + 2;
     const BoxD showing{m_dest.left - reach, m_dest.top - reach, m_dest.right + reach, m_dest.bottom + reach};
     const size_t segments = path.size() - 1 + (closed ? 1 : 0);
-    double steps = 0, rows = 0;
+    double steps = 0, rows = 0, length = 0;
     for (size_t i = 0; i < segments; i++) {
         const POINT& a = path[i];
         const POINT& b = path[(i + 1) % path.size()];
@@ -710,16 +712,66 @@ double MetafilePlayer::StrokeCost(const std::vector<POINT>& path, bool closed) c
         const double dx = std::fabs(double(b.x) - a.x) * (t1 - t0), dy = std::fabs(double(b.y) - a.y) * (t1 - t0);
         steps += std::max(dx, dy) + 1;
         rows += dy + width;
+        length += std::hypot(dx, dy);
     }
     const double perSegment = double(segments) * kSegment;
-    if (!closed && width == 1 && (pen.lopnStyle & PS_STYLE_MASK) == PS_SOLID && GetROP2(m_dc) == R2_COPYPEN)
+    if (!closed && width == 1 && (log.lopnStyle & PS_STYLE_MASK) == PS_SOLID && GetROP2(m_dc) == R2_COPYPEN &&
+        !pen->brush)
         return perSegment + steps * (double(Area(m_dest)) * 4 > kCacheBytes ? kFarWalkedStep : kWalkedStep);
-    const double spansPerRow = rows / std::max(1.0, RowCost(m_dest, 1));
-    const double perStep = kStrokeStep + kSortedSpan * std::log2(1 + spansPerRow / 1024) + width * PaintRate();
-    const double joins = width > 1 ? double(path.size()) * width * kPenPoint : 0;
     RECT box = BoundingBox(path);
     InflateRect(&box, int(reach), int(reach));
-    return perSegment + steps * perStep + rows * kStrokeRow + joins + PieceCost(box, steps * width);
+    const double spansPerRow = rows / std::max(1.0, RowCost(m_dest, 1));
+    const double perPixel = pen->brush ? kCombinedPatternPixel : PaintRate();
+    const double perStep = kStrokeStep + kSortedSpan * std::log2(1 + spansPerRow / 1024) + width * perPixel;
+    const double wide = width > 1 ? WidePenCost(path, closed, length, *pen) : 0;
+    return perSegment + steps * perStep + rows * kStrokeRow + wide + PieceCost(box, steps * width) +
+           PenPatternCost(*pen, box);
+}
+
+// A wide pen's joins, each as dear as the round one's disc or as its
+// miter is long, and its dashes, each a piece of its own with its caps.
+double MetafilePlayer::WidePenCost(const std::vector<POINT>& path, bool closed, double length, const Pen& pen) const
+{
+    FLOAT limit = 10;
+    GetMiterLimit(m_dc, &limit);
+    const StrokeStyle style = wideStroke(pen, limit);
+    const double perJoin = style.width * kPenPoint;
+    double joins = double(path.size()) * perJoin;
+    if (style.join == PS_JOIN_MITER)
+        for (size_t i = 0; i < path.size(); i++) {
+            if (!closed && (i == 0 || i + 1 == path.size()))
+                continue;
+            const POINT& a = path[(i + path.size() - 1) % path.size()];
+            const POINT& v = path[i];
+            const POINT& b = path[(i + 1) % path.size()];
+            const double in = std::hypot(double(v.x) - a.x, double(v.y) - a.y);
+            const double out = std::hypot(double(b.x) - v.x, double(b.y) - v.y);
+            if (in == 0 || out == 0)
+                continue;
+            const double cosine = ((double(v.x) - a.x) * (double(b.x) - v.x) + (double(v.y) - a.y) * (double(b.y) - v.y)) /
+                                  (in * out);
+            const double ratio = 1 / std::sqrt(std::max(1e-12, (1 + cosine) / 2));
+            if (ratio <= style.miterLimit)
+                joins += perJoin * (ratio - 1);
+        }
+    if (style.dashes.empty())
+        return joins;
+    double cycle = 0;
+    for (double d : style.dashes)
+        cycle += d;
+    const double dashes = (length / cycle + 1) * double((style.dashes.size() + 1) / 2) + double(path.size());
+    const double caps = style.endCap == PS_ENDCAP_ROUND ? 2 : style.endCap == PS_ENDCAP_SQUARE ? 1 : 0;
+    return joins + dashes * (kSegment + style.width * (kStrokeRow + caps * kPenPoint));
+}
+
+// A pen painting with a bitmap's pattern converts each row of it the
+// stroke reaches once.
+double MetafilePlayer::PenPatternCost(const Pen& pen, RECT box) const
+{
+    if (!pen.brush || !pen.brush->pattern || !IntersectRect(&box, &box, &m_dest))
+        return 0;
+    const double rows = std::min<double>(double(int64_t(box.bottom) - box.top), pen.brush->pattern->height);
+    return rows * pen.brush->pattern->width * kPatternConverted;
 }
 
 // Each row an edge crosses is a crossing to find and sort.
@@ -802,18 +854,70 @@ void MetafilePlayer::DrawPolyPolygon(const std::vector<std::vector<PointD>>& rin
     }
     FillRgn(m_dc, area, HBRUSH(GetCurrentObject(m_dc, OBJ_BRUSH)));
     DeleteObject(area);
+    const bool round = RoundPen();
+    HGDIOBJ brush = round ? nullptr : SelectObject(m_dc, GetStockObject(NULL_BRUSH));
     for (std::vector<POINT>& device : devices) {
         if (device.size() < 2)
             continue;
+        if (!round) {
+            Polygon(m_dc, device.data(), int(device.size()));
+            continue;
+        }
         device.push_back(device.front());
         Polyline(m_dc, device.data(), int(device.size()));
     }
+    if (brush)
+        SelectObject(m_dc, brush);
 }
+
+void MetafilePlayer::DrawOutline(const std::vector<PointD>& figure)
+{
+    HGDIOBJ brush = SelectObject(m_dc, GetStockObject(NULL_BRUSH));
+    DrawPolygon(std::vector<PointD>(figure.begin(), figure.end() - (figure.size() > 1 ? 1 : 0)));
+    SelectObject(m_dc, brush);
+}
+
+bool MetafilePlayer::RoundPen() const
+{
+    std::shared_ptr<Pen> pen = findPen(GetCurrentObject(m_dc, OBJ_PEN));
+    return !pen || pen->width <= 1 || (pen->endCap == PS_ENDCAP_ROUND && pen->join == PS_JOIN_ROUND);
+}
+
+PointD MetafilePlayer::FrameInset() const
+{
+    std::shared_ptr<Pen> pen = findPen(GetCurrentObject(m_dc, OBJ_PEN));
+    if (!pen || !pen->insideFrame || pen->width <= 1 || pen->style == PS_NULL)
+        return {0, 0};
+    double m[4];
+    LinearPart(m);
+    const double alongX = std::hypot(m[0], m[2]), alongY = std::hypot(m[1], m[3]), half = pen->width / 2.0;
+    return {alongX > 0 ? half / alongX : 0, alongY > 0 ? half / alongY : 0};
+}
+
+namespace {
+
+// A frame shrunk by the inset on every side, to its middle at most.
+void Shrink(double& low, double& high, double inset)
+{
+    if (low > high)
+        std::swap(low, high);
+    const double mid = (low + high) / 2;
+    low = std::min(low + inset, mid);
+    high = std::max(high - inset, mid);
+}
+
+}  // namespace
 
 void MetafilePlayer::DrawRectangle(int left, int top, int right, int bottom)
 {
     if (Turns()) {
-        DrawPolygon(Corners(left, top, right, bottom));
+        const PointD inset = FrameInset();
+        double l = left, r = right, t = top, b = bottom;
+        if (inset.x > 0 || inset.y > 0) {
+            Shrink(l, r, inset.x);
+            Shrink(t, b, inset.y);
+        }
+        DrawPolygon({{l, t}, {r, t}, {r, b}, {l, b}});
         return;
     }
     RECT r = ToDeviceRect(left, top, right, bottom);
@@ -826,8 +930,10 @@ void MetafilePlayer::DrawEllipse(int left, int top, int right, int bottom)
 {
     if (Turns()) {
         // As many sides as the turned ellipse's outline needs on the device.
+        const PointD inset = FrameInset();
         const double cx = (double(left) + right) / 2, cy = (double(top) + bottom) / 2;
-        const double rx = std::fabs(double(right) - left) / 2, ry = std::fabs(double(bottom) - top) / 2;
+        const double rx = std::max(0.0, std::fabs(double(right) - left) / 2 - inset.x);
+        const double ry = std::max(0.0, std::fabs(double(bottom) - top) / 2 - inset.y);
         const int steps = arcChords(ScaleLength(rx), ScaleLength(ry), 2 * M_PI);
         std::vector<PointD> points;
         for (int i = 0; i < steps; i++) {
@@ -847,8 +953,10 @@ void MetafilePlayer::DrawEllipse(int left, int top, int right, int bottom)
 
 void MetafilePlayer::DrawRoundRect(int left, int top, int right, int bottom, int width, int height)
 {
-    double l = std::min(left, right), r = std::max(left, right);
-    double t = std::min(top, bottom), b = std::max(top, bottom);
+    double l = left, r = right, t = top, b = bottom;
+    const PointD inset = FrameInset();
+    Shrink(l, r, inset.x);
+    Shrink(t, b, inset.y);
     double rx = std::min(std::fabs(double(width)) / 2, (r - l) / 2);
     double ry = std::min(std::fabs(double(height)) / 2, (b - t) / 2);
     // Corner centres, in the order the outline visits them.
@@ -866,7 +974,9 @@ void MetafilePlayer::DrawRoundRect(int left, int top, int right, int bottom, int
 void MetafilePlayer::DrawArc(ArcKind kind, int left, int top, int right, int bottom, int xStart,
                              int yStart, int xEnd, int yEnd)
 {
-    std::vector<PointD> points = ArcPoints(left, top, right, bottom, xStart, yStart, xEnd, yEnd);
+    // An inside-frame pen keeps the ink of closed arcs within the frame.
+    const PointD inset = kind == ArcKind::Arc ? PointD{0, 0} : FrameInset();
+    std::vector<PointD> points = ArcPoints(left, top, right, bottom, xStart, yStart, xEnd, yEnd, inset);
     if (points.empty())
         return;
     if (kind == ArcKind::Pie)
@@ -881,12 +991,14 @@ void MetafilePlayer::DrawArc(ArcKind kind, int left, int top, int right, int bot
 // the DC's direction is clockwise: a transform that mirrors them mirrors the
 // arc on the device.
 std::vector<PointD> MetafilePlayer::ArcPoints(int left, int top, int right, int bottom, int xStart, int yStart,
-                                              int xEnd, int yEnd) const
+                                              int xEnd, int yEnd, PointD inset) const
 {
     ArcSpan span;
     if (!arcBetweenRadials(left, top, right, bottom, {double(xStart), double(yStart)}, {double(xEnd), double(yEnd)},
                            GetArcDirection(m_dc) == AD_CLOCKWISE, span))
         return {};
+    span.rx = std::max(0.0, span.rx - inset.x);
+    span.ry = std::max(0.0, span.ry - inset.y);
     return arcPoints(span, arcChords(span.rx, span.ry, span.sweep));
 }
 

@@ -17,6 +17,8 @@
 
 namespace gdi {
 
+struct Pen;
+
 // A little-endian record body with bounds-checked reads: a read past the
 // end yields 0 and marks the record as short.
 class RecordReader {
@@ -132,6 +134,15 @@ protected:
     void DrawPolygon(const std::vector<PointD>& points);
     void DrawPolyline(const std::vector<PointD>& points);
     void DrawPolyPolygon(const std::vector<std::vector<PointD>>& rings);
+    // A closed figure's outline, its last point its first, joined there.
+    void DrawOutline(const std::vector<PointD>& figure);
+    // Whether the current pen caps and joins round, so that a figure's
+    // closing point draws alike capped or joined.
+    bool RoundPen() const;
+    // Half an inside-frame pen's width in logical units along x and y: how
+    // far a closed shape's frame shrinks for the ink to stay within it. 0
+    // for any other pen.
+    PointD FrameInset() const;
     void DrawRectangle(int left, int top, int right, int bottom);
     void DrawEllipse(int left, int top, int right, int bottom);
     void DrawRoundRect(int left, int top, int right, int bottom, int width, int height);
@@ -139,9 +150,10 @@ protected:
     void DrawArc(ArcKind kind, int left, int top, int right, int bottom, int xStart, int yStart,
                  int xEnd, int yEnd);
     // An elliptical arc's points from its start radial to its end radial,
-    // turning the DC's arc direction; none for a box without area.
+    // turning the DC's arc direction, its radii less the inset; none for a
+    // box without area.
     std::vector<PointD> ArcPoints(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
-                                  int yEnd) const;
+                                  int yEnd, PointD inset = {0, 0}) const;
     // A circle's arc from the start angle through the sweep, in degrees,
     // counter-clockwise for a positive sweep.
     std::vector<PointD> AngleArcPoints(double cx, double cy, double radius, double startDegrees,
@@ -213,6 +225,8 @@ protected:
     double FillCost(const std::vector<POINT>& outline) const;
     double RowCost(RECT box, double perRow) const;
     double StrokeCost(const std::vector<POINT>& path, bool closed) const;
+    double WidePenCost(const std::vector<POINT>& path, bool closed, double length, const Pen& pen) const;
+    double PenPatternCost(const Pen& pen, RECT box) const;
     // The cost of the pieces a clip of many parts cuts a drawing over the
     // box into, at most one a pixel.
     double PieceCost(RECT box, double pixels) const;

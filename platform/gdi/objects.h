@@ -10,6 +10,7 @@
 
 #include "gdi/gdidefs.h"
 #include "gdi/pixel_store.h"
+#include "gdi/raster.h"
 #include "gdi/region.h"
 
 namespace gdi {
@@ -159,6 +160,9 @@ inline std::shared_ptr<Palette> findPalette(HPALETTE p) { return findAs<Palette>
 constexpr DWORD kMaxUserStyle = 16;  // entries of a user's dash style
 HPEN makePen(DWORD style, int width, COLORREF color, std::vector<double> userStyle = {},
              std::shared_ptr<const Brush> brush = nullptr);
+
+// How a pen wider than a pixel draws under the DC's miter limit.
+StrokeStyle wideStroke(const Pen& pen, double miterLimit);
 
 // Stock objects and the virtual screen
 HGDIOBJ stockObject(int index);

@@ -84,6 +84,77 @@ HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCo
                    std::vector<double>(styles, styles + (styles ? styleCount : 0)), pattern);
 }
 
+namespace {
+
+// The dash cycle of a standard style, in pen widths for a geometric pen
+// and in pixels for a cosmetic one.
+std::vector<int> standardDashes(const Pen& pen)
+{
+    if (pen.geometric) {
+        switch (pen.style) {
+        case PS_DASH: return {3, 1};
+        case PS_DOT: return {1, 1};
+        case PS_DASHDOT: return {3, 1, 1, 1};
+        case PS_DASHDOTDOT: return {3, 1, 1, 1, 1, 1};
+        default: return {};
+        }
+    }
+    switch (pen.style) {
+    case PS_DASH: return {18, 6};
+    case PS_DOT: return {3, 3};
+    case PS_DASHDOT: return {9, 6, 3, 6};
+    case PS_DASHDOTDOT: return {9, 3, 3, 3, 3, 3};
+    case PS_ALTERNATE: return {1, 1};
+    default: return {};
+    }
+}
+
+// A user's style whose whole cycle is shorter than a pixel draws solid:
+// the nearest we can, and no walk of a dash a fraction of a pixel long.
+bool drawsSolid(const std::vector<double>& cycle)
+{
+    double length = 0;
+    for (double d : cycle)
+        length += d;
+    return !(length >= 1);
+}
+
+// The dash cycle of a thin pen, in pixels.
+std::vector<int> thinPattern(const Pen& pen)
+{
+    if (pen.style != PS_USERSTYLE)
+        return standardDashes(pen);
+    if (drawsSolid(pen.userStyle))
+        return {};
+    std::vector<int> out;
+    for (double d : pen.userStyle)
+        out.push_back(int(std::lround(std::min(d, 1e6))));
+    return out;
+}
+
+}  // namespace
+
+// A wide pen of the old kind is always solid, as GDI draws it; a geometric
+// pen's dashes are as long as its width makes them.
+StrokeStyle gdi::wideStroke(const Pen& pen, double miterLimit)
+{
+    StrokeStyle style;
+    style.width = pen.width;
+    style.endCap = pen.endCap;
+    style.join = pen.join;
+    style.miterLimit = miterLimit;
+    if (!pen.geometric)
+        return style;
+    if (pen.style == PS_USERSTYLE)
+        style.dashes = pen.userStyle;
+    else
+        for (int d : standardDashes(pen))
+            style.dashes.push_back(double(d) * pen.width);
+    if (drawsSolid(style.dashes))
+        style.dashes.clear();
+    return style;
+}
+
 HBRUSH CreateSolidBrush(COLORREF color)
 {
     auto b = std::make_shared<Brush>();
@@ -163,73 +234,6 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* brush)
 
 namespace {
 
-// The dash cycle of a standard style, in pen widths for a geometric pen
-// and in pixels for a cosmetic one.
-std::vector<int> standardDashes(const Pen& pen)
-{
-    if (pen.geometric) {
-        switch (pen.style) {
-        case PS_DASH: return {3, 1};
-        case PS_DOT: return {1, 1};
-        case PS_DASHDOT: return {3, 1, 1, 1};
-        case PS_DASHDOTDOT: return {3, 1, 1, 1, 1, 1};
-        default: return {};
-        }
-    }
-    switch (pen.style) {
-    case PS_DASH: return {18, 6};
-    case PS_DOT: return {3, 3};
-    case PS_DASHDOT: return {9, 6, 3, 6};
-    case PS_DASHDOTDOT: return {9, 3, 3, 3, 3, 3};
-    case PS_ALTERNATE: return {1, 1};
-    default: return {};
-    }
-}
-
-// A user's style whose whole cycle is shorter than a pixel draws solid:
-// the nearest we can, and no walk of a dash a fraction of a pixel long.
-bool drawsSolid(const std::vector<double>& cycle)
-{
-    double length = 0;
-    for (double d : cycle)
-        length += d;
-    return !(length >= 1);
-}
-
-// The dash cycle of a thin pen, in pixels.
-std::vector<int> thinPattern(const Pen& pen)
-{
-    if (pen.style != PS_USERSTYLE)
-        return standardDashes(pen);
-    if (drawsSolid(pen.userStyle))
-        return {};
-    std::vector<int> out;
-    for (double d : pen.userStyle)
-        out.push_back(int(std::lround(std::min(d, 1e6))));
-    return out;
-}
-
-// A wide pen of the old kind is always solid, as GDI draws it; a geometric
-// pen's dashes are as long as its width makes them.
-StrokeStyle wideStyle(const Pen& pen, const DcState& state)
-{
-    StrokeStyle style;
-    style.width = pen.width;
-    style.endCap = pen.endCap;
-    style.join = pen.join;
-    style.miterLimit = state.miterLimit;
-    if (!pen.geometric)
-        return style;
-    if (pen.style == PS_USERSTYLE)
-        style.dashes = pen.userStyle;
-    else
-        for (int d : standardDashes(pen))
-            style.dashes.push_back(double(d) * pen.width);
-    if (drawsSolid(style.dashes))
-        style.dashes.clear();
-    return style;
-}
-
 // What the pen's ink paints: its brush's pattern, or its colour.
 Pattern penPaint(const Target& t, const Pen& pen)
 {
@@ -269,7 +273,7 @@ Region strokeRegion(const Target& t, const Pen& pen, std::vector<POINT> points, 
     if (closed)
         points.push_back(points.front());
     if (pen.width > 1)
-        return widePolyline(points, wideStyle(pen, t.dc->state), closed, t.bounds);
+        return widePolyline(points, wideStroke(pen, t.dc->state.miterLimit), closed, t.bounds);
     std::vector<int> pattern = thinPattern(pen);
     // Thin pens are walked only where they can show.
     std::vector<POINT>& pixels = strokePixels();
