@@ -499,13 +499,12 @@ private:
         const double side = cross > 0 ? -1 : 1;
         const PointD p1{v.x - in.y * side * m_half, v.y + in.x * side * m_half};
         const PointD p2{v.x - out.y * side * m_half, v.y + out.x * side * m_half};
-        // The miter's length over the width is 1 / cos of half the turn.
+        // The miter's length over the width is 1 / cos of half the turn;
+        // its tip lies along the first edge, tan of half the turn beyond p1.
         const double halfTurnCos = std::sqrt(std::max(0.0, (1 + dot) / 2));
         if (m_style.join == PS_JOIN_MITER && halfTurnCos > 0 && 1 / halfTurnCos <= m_style.miterLimit) {
-            const PointD mid{p1.x + p2.x - 2 * v.x, p1.y + p2.y - 2 * v.y};
-            const double midLength = std::hypot(mid.x, mid.y);
-            const double reach = m_half / halfTurnCos;
-            const PointD tip{v.x + mid.x / midLength * reach, v.y + mid.y / midLength * reach};
+            const double beyond = m_half * std::fabs(cross) / (1 + dot);
+            const PointD tip{p1.x + in.x * beyond, p1.y + in.y * beyond};
             polygonSpans({v, p1, tip, p2}, WINDING, m_covered, m_sink);
             return;
         }
