@@ -306,6 +306,7 @@ enum Kind {
     kPerPixelBlends, kGradientRectangles, kGradientTriangles, kTransparentBlts, kMaskedBlts, kParallelogramBlts,
     kTextStretchedByTheWorld, kSmallTextOuts, kPolyTextOuts, kJustifiedText,
     kLargeBeziers, kAngleArcs, kPolyDrawPaths, kBeziersOffThePicture,
+    kMiteredPolylines, kUserStyledLines, kHatchedPenLines,
     kKinds
 };
 
@@ -316,6 +317,17 @@ enum : uint32_t { kPenSlot = 1, kBrushSlot = 2, kFontSlot = 3 };
 void SelectPen(EmfBuilder& b, uint32_t style, int32_t width, uint32_t colour)
 {
     b.Record(95, {kPenSlot, 0, 0, 0, 0, int32_t(style), width, 0, int32_t(colour), 0, 0});  // extended pen
+    b.Record(37, {kPenSlot});
+}
+
+// An extended pen of a brush style and hatch, and of a user's style.
+void SelectExtPen(EmfBuilder& b, uint32_t style, int32_t width, uint32_t brushStyle, uint32_t hatch,
+                  const std::vector<int32_t>& entries)
+{
+    std::vector<int32_t> record = {kPenSlot, 0, 0, 0, 0, int32_t(style), width, int32_t(brushStyle), 0x208040,
+                                   int32_t(hatch), int32_t(entries.size())};
+    record.insert(record.end(), entries.begin(), entries.end());
+    b.Record(95, record);
     b.Record(37, {kPenSlot});
 }
 
@@ -600,6 +612,15 @@ void Prepare(EmfBuilder& b, int kind, int w, int h)
     case kXorFills: b.Record(20, {7}); break;                // XOR
     case kWidePenLines: SelectPen(b, 0, 3, 0x804020); break;
     case kWidePaths: SelectPen(b, 0x10000 | 1, 12, 0x408020); break;  // geometric, dashed
+    case kMiteredPolylines:
+        b.Record(58, {1000});                                 // miters however long
+        SelectPen(b, 0x10000 | 0x2000 | 0x100, 9, 0x802040);  // geometric, mitered, square caps
+        break;
+    case kUserStyledLines: SelectExtPen(b, 0x10000 | 7, 8, 0, 0, {1, 2}); break;  // round dots a dash each
+    case kHatchedPenLines:
+        SelectExtPen(b, 0x10000 | 0x200, 12, 2, 5, {});  // flat caps, a diagonal cross hatch
+        b.Record(18, {1});                              // transparent: the gaps keep what is under them
+        break;
     case kFillsUnderHoles:
     case kTextUnderHoles:
     case kLinesUnderHoles:
@@ -667,7 +688,19 @@ void DrawOne(EmfBuilder& b, int kind, int i, int w, int h)
         b.Record16(87, {0, 0, w, h, 1000}, points);  // polyline
         break;
     }
-    case kWidePenLines: Line(b, dx, 0, w - 1 - dx / 2, h - 1); break;
+    case kWidePenLines:
+    case kHatchedPenLines: Line(b, dx, 0, w - 1 - dx / 2, h - 1); break;
+    case kUserStyledLines: Line(b, dx / 16, 0, w - 1 - dx / 16, h - 1); break;
+    case kMiteredPolylines: {
+        // Sharp turns across the picture: each miter as long as it gets.
+        std::vector<int16_t> points;
+        for (int k = 0; k < 60; k++) {
+            points.push_back(int16_t(dx / 8 + k * (w - dx / 8) / 60));
+            points.push_back(int16_t(k % 2 ? h - 1 - dy / 8 : dy / 8));
+        }
+        b.Record16(87, {0, 0, w, h, 60}, points);  // polyline
+        break;
+    }
     case kFillsUnderHoles:
     case kFillsUnderColumns:
     case kPageFills:

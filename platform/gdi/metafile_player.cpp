@@ -744,15 +744,16 @@ double MetafilePlayer::WidePenCost(const std::vector<POINT>& path, bool closed, 
             const POINT& a = path[(i + path.size() - 1) % path.size()];
             const POINT& v = path[i];
             const POINT& b = path[(i + 1) % path.size()];
-            const double in = std::hypot(double(v.x) - a.x, double(v.y) - a.y);
-            const double out = std::hypot(double(b.x) - v.x, double(b.y) - v.y);
+            const double inX = double(v.x) - a.x, inY = double(v.y) - a.y;
+            const double outX = double(b.x) - v.x, outY = double(b.y) - v.y;
+            const double in = std::hypot(inX, inY), out = std::hypot(outX, outY);
             if (in == 0 || out == 0)
                 continue;
-            const double cosine = ((double(v.x) - a.x) * (double(b.x) - v.x) + (double(v.y) - a.y) * (double(b.y) - v.y)) /
-                                  (in * out);
+            const double cosine = (inX * outX + inY * outY) / (in * out);
             const double ratio = 1 / std::sqrt(std::max(1e-12, (1 + cosine) / 2));
+            // A miter is scanned only over the rows the picture shows.
             if (ratio <= style.miterLimit)
-                joins += perJoin * (ratio - 1);
+                joins += (std::min(ratio * style.width, RegionRows(m_dest) + style.width) - style.width) * kCrossing;
         }
     if (style.dashes.empty())
         return joins;

@@ -29,8 +29,8 @@ U_COLORREF Ref(Rgb c) { return U_RGB(c.r, c.g, c.b); }
 void SelectExtPen(EMFTRACK* et, EMFHANDLES* eht, uint32_t style, uint32_t width, std::vector<uint32_t> entries = {},
                   uint32_t brushStyle = U_BS_SOLID, uint32_t hatch = 0)
 {
-    PU_EXTLOGPEN log = extlogpen_set(style, width, brushStyle, Ref(kInk), int32_t(hatch), U_NUM_STYLEENTRY(entries.size()),
-                                     entries.empty() ? nullptr : entries.data());
+    PU_EXTLOGPEN log = extlogpen_set(style, width, brushStyle, Ref(kInk), int32_t(hatch),
+                                     U_NUM_STYLEENTRY(entries.size()), entries.empty() ? nullptr : entries.data());
     uint32_t pen;
     Append(et, extcreatepen_set(&pen, eht, nullptr, 0, nullptr, log));
     free(log);
