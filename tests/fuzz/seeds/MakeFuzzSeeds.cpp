@@ -882,6 +882,111 @@ Bytes TextRecordsEmf()
     return emf;
 }
 
+// An extended pen record in slot 1, selected: its LogPenEx, its style
+// entries, then what follows them (a brush's DIB).
+void ExtPen(Bytes& emf, std::vector<unsigned> offsets, unsigned style, unsigned width, unsigned brushStyle,
+            unsigned colour, unsigned hatch, const std::vector<unsigned>& entries, unsigned count,
+            const std::vector<unsigned>& after = {})
+{
+    std::vector<unsigned> words = {1};
+    words.insert(words.end(), offsets.begin(), offsets.end());
+    for (unsigned v : {style, width, brushStyle, colour, hatch, count})
+        words.push_back(v);
+    words.insert(words.end(), entries.begin(), entries.end());
+    words.insert(words.end(), after.begin(), after.end());
+    EmfRecord(emf, 95, words);
+    EmfRecord(emf, 37, {1});
+}
+
+const unsigned kGeometric = 0x10000, kSquare = 0x100, kFlat = 0x200, kBevel = 0x1000, kMiter = 0x2000;
+
+// Sharp turns, a closed figure of a path, and the closed shapes.
+void PenDrawings(Bytes& emf)
+{
+    EmfRecord(emf, 4, {0, 0, 0, 0, 5, 5, 5, 90, 10, 20, 40, 95, 12, 80, 45});  // polyline
+    EmfRecord(emf, 59, {});                                                   // begin path
+    EmfRecord(emf, 27, {10, 10});
+    for (unsigned v : {60u, 30u, 15u})
+        EmfRecord(emf, 54, {v, v + 5});
+    EmfRecord(emf, 61, {});  // close figure
+    EmfRecord(emf, 60, {});
+    EmfRecord(emf, 64, {0, 0, 99, 49});  // stroke path
+    EmfRecord(emf, 43, {10, 5, 80, 40});  // rectangle
+    EmfRecord(emf, 46, {20, 5, 90, 45, 90, 5, 20, 45});  // chord
+}
+
+// Each kind of extended pen, whole: a user's style, geometric dashes,
+// caps, joins within the miter limit, inside frames, a hatched and a DIB
+// pattern pen, and a cosmetic pen of alternate pixels.
+Bytes PensEmf()
+{
+    Bytes emf = EmfHeader(99, 49, 30);
+    EmfRecord(emf, 58, {3});  // miter limit
+    ExtPen(emf, {0, 0, 0, 0}, kGeometric | kMiter | kFlat | 7, 6, 0, 0x2040C0, 0, {5, 3, 0, 2}, 4);
+    PenDrawings(emf);
+    ExtPen(emf, {0, 0, 0, 0}, kGeometric | kBevel | kSquare | 6, 9, 2, 0xC02040, 5, {}, 0);
+    PenDrawings(emf);
+    ExtPen(emf, {52, 40, 92, 16}, kGeometric | 1, 5, 6, 0, 0, {}, 0, kDib24);
+    PenDrawings(emf);
+    ExtPen(emf, {0, 0, 0, 0}, 8, 1, 0, 0x40C020, 0, {}, 0);
+    PenDrawings(emf);
+    for (unsigned v : {14u, 20u, 0u, 16u, 20u})  // end
+        Put32(emf, v);
+    WithLength(emf);
+    return emf;
+}
+
+// The same pens damaged: style counts past the record, a record too short
+// for its pen, a DIB past the record, a style whose lengths sum to nothing
+// or to billions, widths negative and huge, and miter limits of no number,
+// below one and beyond any drawing.
+Bytes DamagedPensEmf()
+{
+    Bytes emf = EmfHeader(99, 49, 40);
+    ExtPen(emf, {0, 0, 0, 0}, kGeometric | kMiter | 7, 6, 0, 0x2040C0, 0, {5, 3}, 0x40000000);
+    PenDrawings(emf);
+    ExtPen(emf, {0, 0, 0, 0}, kGeometric | 7, 6, 0, 0x2040C0, 0, {5}, 3);
+    PenDrawings(emf);
+    EmfRecord(emf, 95, {1, 0, 0, 0, 0, kGeometric | kFlat});  // too short for its pen
+    EmfRecord(emf, 37, {1});
+    PenDrawings(emf);
+    ExtPen(emf, {52, 40, 92, 0x7FFFFFF0}, kGeometric, 5, 6, 0, 0, {}, 0, kDib24);
+    PenDrawings(emf);
+    ExtPen(emf, {0, 0, 0, 0}, kGeometric | kFlat | 7, 7, 0, 0x2040C0, 0, {0, 0, 0}, 3);
+    PenDrawings(emf);
+    ExtPen(emf, {0, 0, 0, 0}, kGeometric | kSquare | 7, 7, 0, 0x2040C0, 0, {0xFFFFFFFF, 1}, 2);
+    PenDrawings(emf);
+    ExtPen(emf, {0, 0, 0, 0}, kGeometric | kMiter | 0x0F, unsigned(-9), 0, 0x2040C0, 0, {}, 0);
+    PenDrawings(emf);
+    for (unsigned limit : {0x7FC00000u, 0u, 0x7F7FFFFFu}) {
+        EmfRecord(emf, 58, {limit});
+        ExtPen(emf, {0, 0, 0, 0}, kGeometric | kMiter | 0xF00 | 6, 0x7FFFFFFF, 0, 0x2040C0, 0, {}, 0);
+        PenDrawings(emf);
+    }
+    for (unsigned v : {14u, 20u, 0u, 16u, 20u})  // end
+        Put32(emf, v);
+    WithLength(emf);
+    return emf;
+}
+
+// Windows metafile pens carrying caps, joins, inside frames and styles
+// they cannot name, over a polyline, a rectangle, a round rectangle and a pie.
+Bytes PensWmf()
+{
+    Bytes records;
+    WmfRecord(records, 0x020C, {200, 300});  // window extent
+    for (unsigned style : {0x2200u, 0x1100u, 0x0006u, 0x0007u, 0x0008u, 0xFF0Fu}) {
+        WmfRecord(records, 0x02FA, {style, 15, 0, 0x0040, 0x00FF});  // pen
+        WmfRecord(records, 0x012D, {0});
+        WmfRecord(records, 0x0325, {4, 5, 5, 190, 20, 10, 280, 150, 30});  // polyline
+        WmfRecord(records, 0x041B, {120, 200, 20, 30});                    // rectangle
+        WmfRecord(records, 0x061C, {30, 40, 150, 250, 10, 20});            // round rectangle
+        WmfRecord(records, 0x081A, {10, 250, 100, 290, 190, 290, 100, 150});  // pie
+        WmfRecord(records, 0x01F0, {0});                                   // delete it
+    }
+    return Placeable(records, 300, 200, 1440);
+}
+
 void WmfSeeds(const fs::path& dir)
 {
     WriteSeed(dir, "placeable.wmf", ShapesWmf(3));
@@ -941,6 +1046,9 @@ void WmfSeeds(const fs::path& dir)
     WriteSeed(dir, "spaced.wmf", Placeable(spaced, 400, 400, 96));
     WriteSeed(dir, "blits.emf", BlitsEmf());
     WriteSeed(dir, "damaged-blits.emf", DamagedBlitsEmf());
+    WriteSeed(dir, "pens.emf", PensEmf());
+    WriteSeed(dir, "damaged-pens.emf", DamagedPensEmf());
+    WriteSeed(dir, "pens.wmf", PensWmf());
     WriteSeed(dir, "text-records.emf", TextRecordsEmf());
     // Character extra and justification, the second overflowing, and text
     // under them.
