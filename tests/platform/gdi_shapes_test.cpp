@@ -82,6 +82,39 @@ TEST(GdiLines, DotPensLeaveGaps)
     DeleteObject(geometric);
 }
 
+// A cosmetic user's style walks its entries in pixels; GDI's refusals hold
+// (a geometric pen of alternate pixels, more than 16 entries, entries
+// without the style or the style without them, a wide cosmetic pen), and
+// the miter limit is the DC's, saved and restored with it and never below 1.
+TEST(GdiLines, ExtendedPensAndTheMiterLimit)
+{
+    Canvas c(12, 1);
+    LOGBRUSH lb{BS_SOLID, RGB(255, 255, 255), 0};
+    const DWORD entries[17] = {2, 1, 1, 3};
+    HPEN user = ExtCreatePen(PS_COSMETIC | PS_USERSTYLE, 1, &lb, 4, entries);
+    ASSERT_NE(user, nullptr);
+    HGDIOBJ old = SelectObject(c.dc, user);
+    MoveToEx(c.dc, 0, 0, nullptr);
+    LineTo(c.dc, 12, 0);
+    EXPECT_EQ(c.mask(kWhite), rows({"##.#...##.#."}));
+    SelectObject(c.dc, old);
+    DeleteObject(user);
+    EXPECT_EQ(ExtCreatePen(PS_GEOMETRIC | PS_ALTERNATE, 3, &lb, 0, nullptr), nullptr);
+    EXPECT_EQ(ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE, 3, &lb, 17, entries), nullptr);
+    EXPECT_EQ(ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE, 3, &lb, 0, entries), nullptr);
+    EXPECT_EQ(ExtCreatePen(PS_GEOMETRIC | PS_DASH, 3, &lb, 2, entries), nullptr);
+    EXPECT_EQ(ExtCreatePen(PS_COSMETIC | PS_SOLID, 3, &lb, 0, nullptr), nullptr);
+    FLOAT limit = 0;
+    EXPECT_FALSE(SetMiterLimit(c.dc, 0.5f, &limit));
+    EXPECT_TRUE(SetMiterLimit(c.dc, 4.5f, &limit));
+    EXPECT_EQ(limit, 10.0f);
+    const int saved = SaveDC(c.dc);
+    SetMiterLimit(c.dc, 2, nullptr);
+    RestoreDC(c.dc, saved);
+    EXPECT_TRUE(GetMiterLimit(c.dc, &limit));
+    EXPECT_EQ(limit, 4.5f);
+}
+
 // A pen of width 2 or more covers a band of its width between round caps:
 // discs of that width about the end points' pixel centres. Where the band's
 // edge runs through pixel centres, its top row is in and its bottom row out.
