@@ -927,9 +927,18 @@ void MetafilePlayer::DrawRectangle(int left, int top, int right, int bottom)
         Rectangle(m_dc, r.left, r.top, r.right, r.bottom);
 }
 
+// The dashes of an extended pen follow an ellipse's outline as they follow
+// any other; the old cosmetic dashes draw solid on it, as they always have.
+bool MetafilePlayer::DashesEllipses() const
+{
+    std::shared_ptr<Pen> pen = findPen(GetCurrentObject(m_dc, OBJ_PEN));
+    return pen && (pen->style == PS_USERSTYLE || pen->style == PS_ALTERNATE ||
+                   (pen->geometric && pen->style >= PS_DASH && pen->style <= PS_DASHDOTDOT));
+}
+
 void MetafilePlayer::DrawEllipse(int left, int top, int right, int bottom)
 {
-    if (Turns()) {
+    if (Turns() || DashesEllipses()) {
         // As many sides as the turned ellipse's outline needs on the device.
         const PointD inset = FrameInset();
         const double cx = (double(left) + right) / 2, cy = (double(top) + bottom) / 2;

@@ -145,6 +145,7 @@ protected:
     PointD FrameInset() const;
     void DrawRectangle(int left, int top, int right, int bottom);
     void DrawEllipse(int left, int top, int right, int bottom);
+    bool DashesEllipses() const;
     void DrawRoundRect(int left, int top, int right, int bottom, int width, int height);
     enum class ArcKind { Arc, Chord, Pie };
     void DrawArc(ArcKind kind, int left, int top, int right, int bottom, int xStart, int yStart,
