@@ -413,56 +413,34 @@ public:
         for (size_t i = 0; i + 1 < points.size(); ++i)
             segmentQuadSpans(points[i], points[i + 1], m_half, segmentRows(points[i], points[i + 1], m_half, m_box,
                                                                           m_covered), m_sink);
-        const size_t last = points.size() - 1;
         if (m_style.join == PS_JOIN_ROUND && m_style.endCap == PS_ENDCAP_ROUND) {
             for (const PointD& p : points)
                 discSpans(p.x, p.y, m_half, m_covered, m_sink);
             return;
         }
-        if (!closed || last < 2) {
-            capEnds(points);
-        } else {
-            join(points, last, true);
+        // Repeated points turn nothing: each vertex is joined between the
+        // points before and after it that differ from it.
+        std::vector<PointD>& corners = m_corners;
+        corners.clear();
+        for (const PointD& p : points)
+            if (corners.empty() || !samePoint(corners.back(), p))
+                corners.push_back(p);
+        if (closed && corners.size() > 1 && samePoint(corners.front(), corners.back()))
+            corners.pop_back();
+        const size_t n = corners.size();
+        if (n == 1) {
+            dot(corners[0]);
+            return;
         }
-        for (size_t i = 1; i < last; ++i)
-            join(points, i, closed && last >= 2);
+        if (!closed) {
+            cap(corners[0], unit(corners[1], corners[0]));
+            cap(corners[n - 1], unit(corners[n - 2], corners[n - 1]));
+        }
+        for (size_t i = closed ? 0 : 1; i < (closed ? n : n - 1); ++i)
+            join(corners[(i + n - 1) % n], corners[i], corners[(i + 1) % n]);
     }
 
 private:
-    // The nearest point before (step -1) or after (+1) vertex i that is
-    // not on it, going round a closed piece; false when there is none.
-    static bool neighbour(const std::vector<PointD>& points, size_t i, int step, bool closed, PointD& out)
-    {
-        const long n = long(closed ? points.size() - 1 : points.size());  // a ring's last point is its first
-        const long at = long(i) % n;
-        for (long k = 1; k < n; ++k) {
-            long j = at + step * k;
-            if (closed)
-                j = ((j % n) + n) % n;
-            else if (j < 0 || j >= n)
-                return false;
-            if (!samePoint(points[size_t(j)], points[size_t(at)])) {
-                out = points[size_t(j)];
-                return true;
-            }
-        }
-        return false;
-    }
-
-    void capEnds(const std::vector<PointD>& points)
-    {
-        const PointD& first = points.front();
-        const PointD& last = points.back();
-        PointD next{}, before{};
-        if (!neighbour(points, 0, 1, false, next)) {
-            dot(first);
-            return;
-        }
-        neighbour(points, points.size() - 1, -1, false, before);
-        cap(first, unit(next, first));
-        cap(last, unit(before, last));
-    }
-
     // A piece of no length: round and square caps still leave their ink.
     void dot(PointD p)
     {
@@ -481,17 +459,13 @@ private:
             segmentQuadSpans(end, {end.x + outward.x * m_half, end.y + outward.y * m_half}, m_half, m_covered, m_sink);
     }
 
-    // The wedge left open on the outer side of a turn at vertex i.
-    void join(const std::vector<PointD>& points, size_t i, bool closed)
+    // The wedge left open on the outer side of the turn at v.
+    void join(PointD before, PointD v, PointD after)
     {
-        const PointD v = points[i];
         if (m_style.join == PS_JOIN_ROUND) {
             discSpans(v.x, v.y, m_half, m_covered, m_sink);
             return;
         }
-        PointD before{}, after{};
-        if (!neighbour(points, i, -1, closed, before) || !neighbour(points, i, 1, closed, after))
-            return;
         const PointD in = unit(before, v), out = unit(v, after);
         const double cross = in.x * out.y - in.y * out.x, dot = in.x * out.x + in.y * out.y;
         if (cross == 0 && dot > 0)
@@ -516,6 +490,7 @@ private:
     const RECT& m_box;
     const Rows m_covered;
     const SpanSink& m_sink;
+    std::vector<PointD> m_corners;
 };
 
 // Splits a polyline into the pieces its dashes draw, walking only the

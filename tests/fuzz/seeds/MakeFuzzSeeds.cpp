@@ -963,6 +963,12 @@ Bytes DamagedPensEmf()
         ExtPen(emf, {0, 0, 0, 0}, kGeometric | kMiter | 0xF00 | 6, 0x7FFFFFFF, 0, 0x2040C0, 0, {}, 0);
         PenDrawings(emf);
     }
+    // A polygon of one point 20,000 times over, mitered: no vertex turns.
+    ExtPen(emf, {0, 0, 0, 0}, kGeometric | kMiter | kSquare, 7, 0, 0x2040C0, 0, {}, 0);
+    std::vector<unsigned> still = {0, 0, 0, 0, 20000};
+    for (int i = 0; i < 20000; ++i)
+        still.insert(still.end(), {40, 20});
+    EmfRecord(emf, 3, still);
     for (unsigned v : {14u, 20u, 0u, 16u, 20u})  // end
         Put32(emf, v);
     WithLength(emf);
