@@ -508,8 +508,12 @@ public:
         m_wide = {box.left - margin, box.top - margin, box.right + margin, box.bottom + margin};
     }
 
-    void walk(const std::vector<PointD>& points)
+    // closed: the last point is the first, and a dash running through it
+    // is one dash, joined there.
+    void walk(const std::vector<PointD>& points, bool closed)
     {
+        m_origin = points.front();
+        m_holdFirst = closed;
         double along = 0;
         bool running = false;  // the dash state carries on from the segment before
         for (size_t i = 0; i + 1 < points.size(); ++i) {
@@ -533,6 +537,13 @@ public:
                 finish();
             along += len;
         }
+        if (!m_first.empty() && !m_piece.empty() && samePoint(m_piece.back(), points.back())) {
+            m_piece.insert(m_piece.end(), m_first.begin() + 1, m_first.end());
+            m_first.clear();
+        }
+        m_holdFirst = false;
+        finish();
+        m_piece.swap(m_first);
         finish();
     }
 
@@ -577,8 +588,20 @@ private:
             m_piece.push_back(p);
     }
 
+    // A closed outline's first dash waits for its last, which may run on
+    // into it.
     void finish()
     {
+        if (m_piece.empty())
+            return;
+        if (m_holdFirst) {
+            m_holdFirst = false;
+            if (samePoint(m_piece.front(), m_origin)) {
+                m_first.swap(m_piece);
+                m_piece.clear();
+                return;
+            }
+        }
         m_stroker.piece(m_piece, false);
         m_piece.clear();
     }
@@ -590,6 +613,9 @@ private:
     size_t m_entry = 0;
     double m_left = 0;
     std::vector<PointD> m_piece;
+    PointD m_origin{};
+    bool m_holdFirst = false;
+    std::vector<PointD> m_first;
 };
 
 }  // namespace
@@ -623,7 +649,7 @@ Region widePolyline(const std::vector<POINT>& points, const StrokeStyle& style, 
         stroker.piece(centres, closed);
     } else {
         Dasher dasher(style.dashes, half, box, stroker);
-        dasher.walk(centres);
+        dasher.walk(centres, closed);
     }
     return rows.region();
 }

@@ -156,13 +156,14 @@ TEST(WmfPens, UserStyleDashesAndGapsLandWhereTheEntriesSay)
 }
 
 // A geometric dash is three widths long and its gap one; the same style
-// of the old pen, wide, draws solid as GDI draws it.
+// of the old pen, wide, draws solid as GDI draws it. A dash running
+// through a closed outline's first corner turns there, mitered.
 TEST(WmfPens, GeometricDashesScaleWithTheWidth)
 {
     const std::string dir = ScratchDir("wmf");
     const std::string path = dir + "/dash.emf";
     EMFHANDLES* eht;
-    EMFTRACK* et = StartExactEmf(path, 48, 30, &eht);
+    EMFTRACK* et = StartExactEmf(path, 48, 48, &eht);
     SelectExtPen(et, eht, U_PS_GEOMETRIC | U_PS_DASH | U_PS_ENDCAP_FLAT, 4);
     EmfLine(et, 3, 6, 45, 6);
     uint32_t pen;
@@ -170,6 +171,10 @@ TEST(WmfPens, GeometricDashesScaleWithTheWidth)
     Append(et, selectobject_set(pen, eht));
     Append(et, U_EMRMOVETOEX_set(pointl_set(3, 20)));
     Append(et, U_EMRLINETO_set(pointl_set(45, 20)));
+    // An outline 54 long: its last dash is on where it closes.
+    SelectExtPen(et, eht, U_PS_GEOMETRIC | U_PS_DASH | U_PS_ENDCAP_FLAT | U_PS_JOIN_MITER, 4);
+    Append(et, selectobject_set(U_NULL_BRUSH, eht));
+    Append(et, U_EMRRECTANGLE_set(rectl_set(pointl_set(8, 30), pointl_set(26, 41))));
     FinishEmf(et, eht);
     const Pixels expected = Boxes({{3, 4, 15, 8}, {19, 4, 31, 8}, {35, 4, 45, 8}, {1, 18, 47, 22}});
     const Pixels ink = InkOf(path);
@@ -178,6 +183,7 @@ TEST(WmfPens, GeometricDashesScaleWithTheWidth)
             EXPECT_EQ(ink.count({x, y}), expected.count({x, y})) << x << "," << y;
     for (int x = 3; x < 45; x++)
         EXPECT_TRUE(ink.count({x, 20})) << x;
+    EXPECT_TRUE(ink.count({6, 28}) && ink.count({7, 29}));
 }
 
 // An inside-frame pen's ink lies within the rectangle it frames, the
