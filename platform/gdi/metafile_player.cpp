@@ -729,7 +729,7 @@ double MetafilePlayer::StrokeCost(const std::vector<POINT>& path, bool closed) c
 }
 
 // A wide pen's joins, each as dear as the round one's disc or as its
-// miter is long, and its dashes, each a piece of its own with its caps.
+// miter is long, and its dashes, each stroked on its own with its caps.
 double MetafilePlayer::WidePenCost(const std::vector<POINT>& path, bool closed, double length, const Pen& pen) const
 {
     FLOAT limit = 10;

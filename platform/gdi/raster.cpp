@@ -396,7 +396,7 @@ PointD unit(PointD from, PointD to)
     return {(to.x - from.x) / len, (to.y - from.y) / len};
 }
 
-// The spans of a wide pen's pieces: each a polyline drawn whole, capped at
+// The spans of a wide pen's strokes: each a polyline drawn whole, capped at
 // its ends and joined at its vertices.
 class Stroker {
 public:
@@ -406,7 +406,7 @@ public:
     }
 
     // closed: the last point is the first, joined there.
-    void piece(const std::vector<PointD>& points, bool closed)
+    void stroke(const std::vector<PointD>& points, bool closed)
     {
         if (points.empty())
             return;
@@ -441,7 +441,7 @@ public:
     }
 
 private:
-    // A piece of no length: round and square caps still leave their ink.
+    // A stroke of no length: round and square caps still leave their ink.
     void dot(PointD p)
     {
         if (m_style.endCap == PS_ENDCAP_ROUND)
@@ -450,7 +450,7 @@ private:
             segmentQuadSpans({p.x - m_half, p.y}, {p.x + m_half, p.y}, m_half, m_covered, m_sink);
     }
 
-    // outward: the unit direction out of the piece at its end.
+    // outward: the unit direction out of the stroke at its end.
     void cap(PointD end, PointD outward)
     {
         if (m_style.endCap == PS_ENDCAP_ROUND)
@@ -493,7 +493,7 @@ private:
     std::vector<PointD> m_corners;
 };
 
-// Splits a polyline into the pieces its dashes draw, walking only the
+// Splits a polyline into the strokes its dashes draw, walking only the
 // parts of its segments that can show in the box: a long dashed line
 // costs the dashes it shows. A dash that runs on past a vertex turns
 // there, joined.
@@ -537,13 +537,13 @@ public:
                 finish();
             along += len;
         }
-        if (!m_first.empty() && !m_piece.empty() && samePoint(m_piece.back(), points.back())) {
-            m_piece.insert(m_piece.end(), m_first.begin() + 1, m_first.end());
+        if (!m_first.empty() && !m_dash.empty() && samePoint(m_dash.back(), points.back())) {
+            m_dash.insert(m_dash.end(), m_first.begin() + 1, m_first.end());
             m_first.clear();
         }
         m_holdFirst = false;
         finish();
-        m_piece.swap(m_first);
+        m_dash.swap(m_first);
         finish();
     }
 
@@ -584,26 +584,26 @@ private:
 
     void add(PointD p)
     {
-        if (m_piece.empty() || !samePoint(m_piece.back(), p))
-            m_piece.push_back(p);
+        if (m_dash.empty() || !samePoint(m_dash.back(), p))
+            m_dash.push_back(p);
     }
 
     // A closed outline's first dash waits for its last, which may run on
     // into it.
     void finish()
     {
-        if (m_piece.empty())
+        if (m_dash.empty())
             return;
         if (m_holdFirst) {
             m_holdFirst = false;
-            if (samePoint(m_piece.front(), m_origin)) {
-                m_first.swap(m_piece);
-                m_piece.clear();
+            if (samePoint(m_dash.front(), m_origin)) {
+                m_first.swap(m_dash);
+                m_dash.clear();
                 return;
             }
         }
-        m_stroker.piece(m_piece, false);
-        m_piece.clear();
+        m_stroker.stroke(m_dash, false);
+        m_dash.clear();
     }
 
     const std::vector<double>& m_dashes;
@@ -612,7 +612,7 @@ private:
     BoxD m_wide{};
     size_t m_entry = 0;
     double m_left = 0;
-    std::vector<PointD> m_piece;
+    std::vector<PointD> m_dash;
     PointD m_origin{};
     bool m_holdFirst = false;
     std::vector<PointD> m_first;
@@ -646,7 +646,7 @@ Region widePolyline(const std::vector<POINT>& points, const StrokeStyle& style, 
     for (const POINT& p : points)
         centres.push_back({p.x + 0.5, p.y + 0.5});
     if (style.dashes.empty()) {
-        stroker.piece(centres, closed);
+        stroker.stroke(centres, closed);
     } else {
         Dasher dasher(style.dashes, half, box, stroker);
         dasher.walk(centres, closed);
