@@ -31,6 +31,7 @@ enum : uint32_t {
     kGradientFill = 118,
     kPolyTextOutA = 96, kPolyTextOutW = 97, kSmallTextOut = 108, kSetTextJustification = 120,
     kAngleArc = 41, kPolyDraw = 56, kSetArcDirection = 57, kPolyDraw16 = 92,
+    kOffsetClipRgn = 26, kSelectClipPath = 67, kFillRgn = 71, kFrameRgn = 72, kInvertRgn = 73, kPaintRgn = 74,
 };
 
 // A small text out's options: no rectangle before its string, and a byte
@@ -111,7 +112,7 @@ void EmfPlayer::PlayRecord(uint32_t type, const RecordReader& r)
 {
     PlayState(type, r) || PlayMapping(type, r) || PlayObject(type, r) || PlayShape(type, r) ||
         PlayPoly(type, r) || PlayPath(type, r) || PlayTextOrBitmap(type, r) || PlayBlendOrGradient(type, r) ||
-        PlayMoreText(type, r) || PlayCurve(type, r);
+        PlayMoreText(type, r) || PlayCurve(type, r) || PlayRegion(type, r);
 }
 
 bool EmfPlayer::PlayState(uint32_t type, const RecordReader& r)
@@ -437,13 +438,23 @@ bool EmfPlayer::PlayPoly(uint32_t type, const RecordReader& r)
     return true;
 }
 
+void EmfPlayer::ClearPath()
+{
+    m_path.clear();
+    m_closed.clear();
+    m_devicePath.clear();
+}
+
 void EmfPlayer::AddToPath(const std::vector<PointD>& points, bool newFigure)
 {
     if (newFigure || m_path.empty()) {
         m_path.emplace_back();
         m_closed.push_back(false);
+        m_devicePath.emplace_back();
     }
     m_path.back().insert(m_path.back().end(), points.begin(), points.end());
+    const std::vector<POINT> device = ToDevicePoints(points);
+    m_devicePath.back().insert(m_devicePath.back().end(), device.begin(), device.end());
 }
 
 void EmfPlayer::FinishPath(bool fill, bool stroke)
@@ -461,8 +472,7 @@ void EmfPlayer::FinishPath(bool fill, bool stroke)
             else
                 DrawPolyline(m_path[i]);
     }
-    m_path.clear();
-    m_closed.clear();
+    ClearPath();
 }
 
 bool EmfPlayer::PlayPath(uint32_t type, const RecordReader&)
@@ -470,14 +480,12 @@ bool EmfPlayer::PlayPath(uint32_t type, const RecordReader&)
     switch (type) {
     case kBeginPath:
         m_inPath = true;
-        m_path.clear();
-        m_closed.clear();
+        ClearPath();
         return true;
     case kEndPath: m_inPath = false; return true;
     case kAbortPath:
         m_inPath = false;
-        m_path.clear();
-        m_closed.clear();
+        ClearPath();
         return true;
     case kCloseFigure:
         if (!m_path.empty() && !m_path.back().empty()) {
@@ -671,6 +679,46 @@ bool EmfPlayer::PlayCurve(uint32_t type, const RecordReader& r)
     }
     case kPolyDraw:
     case kPolyDraw16: PlayPolyDraw(r, type == kPolyDraw16); return true;
+    default: return false;
+    }
+}
+
+// The index of an object in the table, or of a stock object.
+HGDIOBJ EmfPlayer::ObjectAt(uint32_t index) const
+{
+    return (index & kStockObject) ? GetStockObject(int(index & ~kStockObject)) : Slot(index);
+}
+
+// A closed path becomes part of the clip and is then gone.
+void EmfPlayer::SelectClipPath(int mode)
+{
+    if (m_inPath || m_path.empty())
+        return;
+    SelectClipFigures(m_devicePath, mode);
+    ClearPath();
+}
+
+// Regions drawn are in logical units; a record whose region does not lie
+// whole in it draws nothing.
+bool EmfPlayer::PlayRegion(uint32_t type, const RecordReader& r)
+{
+    std::vector<RECT> rects;
+    switch (type) {
+    case kSelectClipPath: SelectClipPath(int(r.U32(8))); return true;
+    case kOffsetClipRgn: OffsetClip(r.S32(8), r.S32(12)); return true;
+    case kFillRgn:
+        if (ReadRegionData(r, 32, r.U32(24), rects))
+            DrawRegion(RegionDrawing::Fill, rects, ObjectAt(r.U32(28)));
+        return true;
+    case kFrameRgn:
+        if (ReadRegionData(r, 40, r.U32(24), rects))
+            DrawRegion(RegionDrawing::Frame, rects, ObjectAt(r.U32(28)), r.S32(32), r.S32(36));
+        return true;
+    case kInvertRgn:
+    case kPaintRgn:
+        if (ReadRegionData(r, 28, r.U32(24), rects))
+            DrawRegion(type == kInvertRgn ? RegionDrawing::Invert : RegionDrawing::Paint, rects);
+        return true;
     default: return false;
     }
 }

@@ -27,6 +27,9 @@ private:
     bool PlayBlendOrGradient(uint32_t type, const RecordReader& r);
     void PlayGradient(const RecordReader& r);
     bool PlayMoreText(uint32_t type, const RecordReader& r);
+    bool PlayRegion(uint32_t type, const RecordReader& r);
+    void SelectClipPath(int mode);
+    HGDIOBJ ObjectAt(uint32_t index) const;
     static bool TextObjectFits(const RecordReader& r, size_t at, size_t unit);
     void DrawTextObject(const RecordReader& r, size_t at, size_t dataStart, size_t unit, bool advanced);
     void SelectClipRects(const RecordReader& r);
@@ -40,6 +43,7 @@ private:
     void MoveCurrent(const PointD& to);
     void PlayPolyDraw(const RecordReader& r, bool small);
     void DrawFigures(const std::vector<std::vector<PointD>>& figures);
+    void ClearPath();
 
     double m_frameLeft, m_frameTop, m_scaleX, m_scaleY;
     PointD m_position{0, 0};
@@ -47,6 +51,9 @@ private:
     bool m_inPath = false;
     std::vector<std::vector<PointD>> m_path;
     std::vector<bool> m_closed;  // each figure of the path: closed by its record
+    // The path's figures on the device, as the transform placed each point
+    // when it was added: what a clip path selects.
+    std::vector<std::vector<POINT>> m_devicePath;
 };
 
 }  // namespace gdi

@@ -121,12 +121,16 @@ int GetRgnBox(HRGN rgn, LPRECT box);
 int OffsetRgn(HRGN rgn, int dx, int dy);
 BOOL SetRectRgn(HRGN rgn, int left, int top, int right, int bottom);
 BOOL FillRgn(HDC dc, HRGN rgn, HBRUSH brush);
+BOOL PaintRgn(HDC dc, HRGN rgn);
+BOOL FrameRgn(HDC dc, HRGN rgn, HBRUSH brush, int width, int height);
+BOOL InvertRgn(HDC dc, HRGN rgn);
 int SelectClipRgn(HDC dc, HRGN rgn);
 int ExtSelectClipRgn(HDC dc, HRGN rgn, int mode);
 int GetClipBox(HDC dc, LPRECT box);
 int GetClipRgn(HDC dc, HRGN rgn);
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
 int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
+int OffsetClipRgn(HDC dc, int x, int y);
 BOOL RectVisible(HDC dc, const RECT* rect);
 BOOL PtVisible(HDC dc, int x, int y);
 

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "gdi/clip_segment.h"
 #include "gdi/curve_geometry.h"
@@ -101,6 +102,18 @@ const double kCurvePoint = 20;       // a point of a flattened curve: found, kep
 // later drawing tests against it.
 const double kClipPart = 128;
 const double kClipPiece = 9;         // a piece of a drawing the clip cuts out, painted on its own
+const double kRegionSpan = 20;       // a span of a region's row, painted on its own
+const double kRegionPart = 10;       // a band or span of a region, copied and passed over as it is painted
+const double kFramePart = 60;        // a band or span of a region, each time shrinking it to its frame passes it
+
+// The bands and spans of a region: what operations on it pass over.
+double Parts(const Region& r)
+{
+    double parts = 0;
+    for (const Band& band : r.bands())
+        parts += 1 + double(band.spans.size());
+    return parts;
+}
 
 uint64_t Area(const RECT& r)
 {
@@ -775,11 +788,16 @@ double MetafilePlayer::PenPatternCost(const Pen& pen, RECT box) const
     return rows * pen.brush->pattern->width * kPatternConverted;
 }
 
-// Each row an edge crosses is a crossing to find and sort.
 double MetafilePlayer::FillCost(const std::vector<POINT>& outline) const
 {
     if (outline.size() < 3)
         return 0;
+    return BrushFillCost(BoundingBox(outline)) + OutlineCost(outline);
+}
+
+// Each row an edge crosses is a crossing to find and sort.
+double MetafilePlayer::OutlineCost(const std::vector<POINT>& outline) const
+{
     double crossings = 0;
     for (size_t i = 0; i < outline.size(); i++) {
         const POINT& a = outline[i];
@@ -789,8 +807,7 @@ double MetafilePlayer::FillCost(const std::vector<POINT>& outline) const
         if (bottom > top)
             crossings += double(int64_t(bottom) - top);
     }
-    const RECT box = BoundingBox(outline);
-    return BrushFillCost(box) + RowCost(box, kShapeRow) + crossings * kCrossing;
+    return RowCost(BoundingBox(outline), kShapeRow) + crossings * kCrossing;
 }
 
 // Rows of a region built from a whole outline, within the rasteriser's
@@ -1690,6 +1707,221 @@ void MetafilePlayer::KeepUnitsSquare()
         viewport.cx = shrunk(viewport.cx, alongY / alongX);
     else if (alongY > alongX)
         viewport.cy = shrunk(viewport.cy, alongX / alongY);
+}
+
+// Regions
+
+bool MetafilePlayer::ReadRegionData(const RecordReader& record, size_t offset, uint64_t bytes, std::vector<RECT>& rects)
+{
+    const size_t kHeaderBytes = 32;
+    if (bytes < kHeaderBytes || !record.Has(offset, size_t(std::min<uint64_t>(bytes, SIZE_MAX))))
+        return false;
+    const uint64_t count = record.U32(offset + 8);
+    if (count * 16 > bytes - kHeaderBytes)
+        return false;
+    rects.clear();
+    for (size_t i = 0; i < count; i++) {
+        const size_t at = offset + kHeaderBytes + 16 * i;
+        rects.push_back({record.S32(at), record.S32(at + 4), record.S32(at + 8), record.S32(at + 12)});
+    }
+    return true;
+}
+
+bool MetafilePlayer::AffordJoin(size_t rects)
+{
+    uint64_t levels = 1;
+    while (rects >> levels)
+        levels++;
+    return Afford(kShape + double(rects) * double(levels) * kClipPart);
+}
+
+// Rectangles that overlap across each other join into more parts than
+// they had: that work is charged as it shows.
+bool MetafilePlayer::JoinRects(std::vector<Region> parts, Region& out)
+{
+    const double kDearRecord = 1e6;
+    double grown = 0;
+    for (size_t step = 1; step < parts.size(); step *= 2)
+        for (size_t i = 0; i + step < parts.size(); i += 2 * step) {
+            const double before = Parts(parts[i]) + Parts(parts[i + step]);
+            parts[i] = Region::combine(parts[i], parts[i + step], RGN_OR);
+            parts[i + step] = Region();
+            grown += std::max(0.0, Parts(parts[i]) - before) * kClipPart;
+            if (grown >= kDearRecord && !Afford(std::exchange(grown, 0)))
+                return false;
+        }
+    if (grown > 0 && !Afford(grown))
+        return false;
+    out = parts.empty() ? Region() : std::move(parts[0]);
+    return true;
+}
+
+// Upright rectangles stay rectangles on the device; turned ones are their
+// outlines, on the rows of the picture.
+bool MetafilePlayer::DeviceRegion(const std::vector<RECT>& logical, Region& out)
+{
+    if (!AffordJoin(logical.size()))
+        return false;
+    std::vector<Region> parts;
+    if (!Turns()) {
+        for (const RECT& r : logical) {
+            const RECT d = ToDeviceRect(r.left, r.top, r.right, r.bottom);
+            if (d.right > d.left && d.bottom > d.top)
+                parts.push_back(Region::fromRect(d.left, d.top, d.right, d.bottom));
+        }
+        return JoinRects(std::move(parts), out);
+    }
+    std::vector<std::vector<POINT>> outlines;
+    double cost = 0;
+    for (const RECT& r : logical) {
+        outlines.push_back(ToDevicePoints(Corners(r.left, r.top, r.right, r.bottom)));
+        cost += OutlineCost(outlines.back());
+    }
+    if (!Afford(cost))
+        return false;
+    const Rows picture{int(m_dest.top) - 1, int(m_dest.bottom) + 1};
+    for (const std::vector<POINT>& outline : outlines) {
+        Region part = polygonRegion(outline.data(), int(outline.size()), ALTERNATE, picture);
+        if (!part.empty())
+            parts.push_back(std::move(part));
+    }
+    return JoinRects(std::move(parts), out);
+}
+
+// The frame's sides are as wide on the device as the logical units along
+// x and along y make them, one pixel at least.
+bool MetafilePlayer::ShrinkToFrame(Region& device, int logicalWidth, int logicalHeight)
+{
+    double m[4];
+    LinearPart(m);
+    const int width = std::max(1, ToInt(logicalWidth * std::hypot(m[0], m[2])));
+    const int height = std::max(1, ToInt(logicalHeight * std::hypot(m[1], m[3])));
+    const RECT box = device.box();
+    const double rows = std::min<double>(height, double(int64_t(box.bottom) - box.top));
+    if (!Afford(Parts(device) * (4 + 2 * std::log2(2 * rows + 1)) * kFramePart))
+        return false;
+    device = regionFrame(device, width, height);
+    return true;
+}
+
+// Only what lands on the picture is painted, but every part is passed.
+double MetafilePlayer::RegionPaintCost(const Region& device, double perPixel) const
+{
+    double pixels = 0, spans = 0;
+    for (const Band& band : device.bands()) {
+        const LONG top = std::max<LONG>(band.top, m_dest.top), bottom = std::min<LONG>(band.bottom, m_dest.bottom);
+        if (bottom <= top)
+            continue;
+        for (const Span& s : band.spans) {
+            const LONG left = std::max<LONG>(s.x0, m_dest.left), right = std::min<LONG>(s.x1, m_dest.right);
+            if (right > left) {
+                pixels += double(right - left) * double(bottom - top);
+                spans += double(bottom - top);
+            }
+        }
+    }
+    return Parts(device) * kRegionPart + pixels * perPixel + spans * kRegionSpan + PieceCost(device.box(), pixels);
+}
+
+namespace {
+
+HRGN RegionObjectOf(Region region)
+{
+    HRGN handle = CreateRectRgn(0, 0, 0, 0);
+    std::shared_ptr<RegionObject> object = findRegion(handle);
+    if (object)
+        object->region = std::move(region);
+    return handle;
+}
+
+}  // namespace
+
+void MetafilePlayer::DrawRegion(RegionDrawing drawing, const std::vector<RECT>& logical, HGDIOBJ brush, int frameWidth,
+                                int frameHeight)
+{
+    const bool framed = drawing == RegionDrawing::Frame, given = framed || drawing == RegionDrawing::Fill;
+    if ((given && !findBrush(brush)) || (framed && (frameWidth <= 0 || frameHeight <= 0)))
+        return;
+    Region device;
+    if (!DeviceRegion(logical, device) || (framed && !ShrinkToFrame(device, frameWidth, frameHeight)))
+        return;
+    // A given brush is selected while it paints: the region is painted as
+    // the selected brush paints it.
+    HGDIOBJ previous = given ? SelectObject(m_dc, brush) : nullptr;
+    const bool inverted = drawing == RegionDrawing::Invert;
+    const double rate = inverted ? PixelRate(false, true) : BrushRate(true, true);
+    if (Afford(kShape + RegionPaintCost(device, rate) + (inverted ? 0 : PatternCost(device.box())))) {
+        HRGN area = RegionObjectOf(std::move(device));
+        if (inverted)
+            InvertRgn(m_dc, area);
+        else
+            PaintRgn(m_dc, area);
+        DeleteObject(area);
+    }
+    if (previous)
+        SelectObject(m_dc, previous);
+}
+
+HRGN MetafilePlayer::MakeRegion(const std::vector<RECT>& logical)
+{
+    std::vector<Region> parts;
+    for (const RECT& r : logical) {
+        const RECT n = normalised(r.left, r.top, r.right, r.bottom);
+        if (n.right > n.left && n.bottom > n.top)
+            parts.push_back(Region::fromRect(n.left, n.top, n.right, n.bottom));
+    }
+    Region joined;
+    if (!AffordJoin(parts.size()) || !JoinRects(std::move(parts), joined))
+        return nullptr;
+    HRGN region = RegionObjectOf(std::move(joined));
+    m_created.push_back(region);
+    return region;
+}
+
+void MetafilePlayer::SelectClipArea(Region device, int mode)
+{
+    if (!AffordClip(uint64_t(Parts(device)) + 1))
+        return;
+    HRGN area = RegionObjectOf(std::move(device));
+    ExtSelectClipRgn(m_dc, area, mode);
+    DeleteObject(area);
+}
+
+void MetafilePlayer::SelectClipRegion(HRGN logical, int mode)
+{
+    std::shared_ptr<RegionObject> object = findRegion(logical);
+    Region device;
+    if (object && DeviceRegion(object->region.rects(), device))
+        SelectClipArea(std::move(device), mode);
+}
+
+// The figures join as a path's figures fill: each crossing of another
+// toggles in the alternate mode, and adds in the winding one.
+void MetafilePlayer::SelectClipFigures(const std::vector<std::vector<POINT>>& figures, int mode)
+{
+    if (mode < RGN_AND || mode > RGN_COPY)
+        return;
+    double cost = kShape;
+    for (const std::vector<POINT>& figure : figures)
+        cost += OutlineCost(figure) + RowCost(BoundingBox(figure), kCombinedRow);
+    if (!Afford(cost))
+        return;
+    const int fillMode = GetPolyFillMode(m_dc);
+    const Rows picture{int(m_dest.top) - 1, int(m_dest.bottom) + 1};
+    Region area;
+    for (const std::vector<POINT>& figure : figures)
+        if (figure.size() >= 3)
+            area = Region::combine(area, polygonRegion(figure.data(), int(figure.size()), fillMode, picture),
+                                   fillMode == ALTERNATE ? RGN_XOR : RGN_OR);
+    SelectClipArea(std::move(area), mode);
+}
+
+// The offset is logical: the mapping scales and turns it.
+void MetafilePlayer::OffsetClip(int x, int y)
+{
+    const PointD origin = ToDeviceExact(0, 0), moved = ToDeviceExact(x, y);
+    if (Afford(kShape))
+        OffsetClipRgn(m_dc, ToInt(moved.x - origin.x), ToInt(moved.y - origin.y));
 }
 
 }  // namespace gdi

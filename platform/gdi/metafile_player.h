@@ -209,6 +209,25 @@ protected:
     void IntersectClip(int left, int top, int right, int bottom);
     void ExcludeClip(int left, int top, int right, int bottom);
     void ClipByTurned(int left, int top, int right, int bottom, int mode);
+    // Regions of logical rectangles: filled with a brush, framed by it
+    // (the frame's logical width and height), inverted, or painted with
+    // the selected brush. However many rectangles a region has, it is one
+    // area: each pixel painted once.
+    enum class RegionDrawing { Fill, Frame, Invert, Paint };
+    void DrawRegion(RegionDrawing drawing, const std::vector<RECT>& logical, HGDIOBJ brush = nullptr,
+                    int frameWidth = 0, int frameHeight = 0);
+    // The rectangles of a region's data (its header, then its rectangles);
+    // false when they do not lie whole in the record.
+    static bool ReadRegionData(const RecordReader& record, size_t offset, uint64_t bytes, std::vector<RECT>& rects);
+    // A region object of logical rectangles, drawn or selected later
+    // through the mapping current then; null when the count refuses it.
+    HRGN MakeRegion(const std::vector<RECT>& logical);
+    // Combines the clip with a region object's logical rectangles.
+    void SelectClipRegion(HRGN logical, int mode);
+    // Combines the clip with the area of device figures, filled by the
+    // poly fill mode.
+    void SelectClipFigures(const std::vector<std::vector<POINT>>& figures, int mode);
+    void OffsetClip(int x, int y);
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
     void SaveState();
@@ -220,6 +239,18 @@ protected:
     // Charges a clip operation that combines the given number of rectangles.
     bool AffordClip(uint64_t rects);
     double ClipCost() const;
+    // Charges joining the rectangles, then joins them in pairs; false once
+    // the count refuses the work.
+    bool AffordJoin(size_t rects);
+    bool JoinRects(std::vector<Region> parts, Region& out);
+    bool DeviceRegion(const std::vector<RECT>& logical, Region& out);
+    // Painting a device region at the rate a pixel, and its frame.
+    double RegionPaintCost(const Region& device, double perPixel) const;
+    // The device region made its frame of the logical width and height.
+    bool ShrinkToFrame(Region& device, int logicalWidth, int logicalHeight);
+    void SelectClipArea(Region device, int mode);
+    // Scanning an outline into rows, without filling it.
+    double OutlineCost(const std::vector<POINT>& outline) const;
     // Costs of filling a device box or outline, of the rows of a box and of
     // the current pen along a device path.
     double FillCost(RECT box, double perPixel) const;

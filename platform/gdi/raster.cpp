@@ -666,4 +666,62 @@ Region innerBorder(const Region& r)
     return Region::combine(r, interior, RGN_DIFF);
 }
 
+namespace {
+
+// Pixels whose row holds them at least width pixels from either end of
+// their span.
+Region shrunkAcross(const Region& r, int width)
+{
+    Region out;
+    for (const Band& band : r.bands()) {
+        std::vector<Span> kept;
+        for (const Span& s : band.spans)
+            if (int64_t(s.x1) - s.x0 > 2 * int64_t(width))
+                kept.push_back({s.x0 + width, s.x1 - width});
+        out.appendBand(band.top, band.bottom, std::move(kept));
+    }
+    return out;
+}
+
+// Pixels whose column holds the height pixels above and below them: the
+// region met with itself moved by every shift from -height to height,
+// gathered by doubling runs of shifts.
+Region shrunkDown(const Region& r, int height)
+{
+    const int64_t shifts = 2 * int64_t(height) + 1;
+    Region run = r, out;
+    bool any = false;
+    int64_t covered = 0;
+    for (int64_t length = 1; length <= shifts; length *= 2) {
+        if (shifts & length) {
+            Region moved = run;
+            moved.offset(0, int(covered));
+            out = any ? Region::combine(out, moved, RGN_AND) : moved;
+            any = true;
+            covered += length;
+        }
+        if (2 * length <= shifts) {
+            Region moved = run;
+            moved.offset(0, int(length));
+            run = Region::combine(run, moved, RGN_AND);
+        }
+    }
+    out.offset(0, -height);
+    return out;
+}
+
+}  // namespace
+
+Region regionFrame(const Region& r, int width, int height)
+{
+    if (r.empty())
+        return r;
+    // A frame wider than the region is all of it.
+    const RECT box = r.box();
+    width = int(std::min<int64_t>(width, int64_t(box.right) - box.left));
+    height = int(std::min<int64_t>(height, int64_t(box.bottom) - box.top));
+    const Region interior = Region::combine(shrunkAcross(r, width), shrunkDown(r, height), RGN_AND);
+    return Region::combine(r, interior, RGN_DIFF);
+}
+
 }  // namespace gdi

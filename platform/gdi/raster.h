@@ -66,4 +66,8 @@ Region widePolyline(const std::vector<POINT>& points, const StrokeStyle& style, 
 // Pixels of the region whose 4-neighbourhood leaves it: a one-pixel border.
 Region innerBorder(const Region& r);
 
+// Pixels of the region within width columns or height rows (both over 0)
+// of its outside: the frame a brush paints around it.
+Region regionFrame(const Region& r, int width, int height);
+
 }  // namespace gdi

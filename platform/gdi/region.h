@@ -30,6 +30,8 @@ public:
     static Region combine(const Region& a, const Region& b, int mode);
     // Adds row y below every row so far; spans sorted and disjoint.
     void appendRow(int y, const std::vector<Span>& spans);
+    // The same for the rows [top, bottom).
+    void appendBand(int top, int bottom, std::vector<Span> spans) { append(top, bottom, std::move(spans)); }
 
     bool empty() const { return bands_.empty(); }
     RECT box() const;

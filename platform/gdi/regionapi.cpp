@@ -219,6 +219,22 @@ int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom)
     return clipWithRect(dc, left, top, right, bottom, RGN_DIFF);
 }
 
+// Logical units are device pixels here: the mapping only moves origins.
+int OffsetClipRgn(HDC handle, int x, int y)
+{
+    std::shared_ptr<Dc> dc = findDc(handle);
+    if (!dc)
+        return RGN_ERROR;
+    std::optional<Region>& clip = dc->state.clip;
+    if (clip && !clip->empty()) {
+        const RECT box = clip->box();
+        if (!saneRect(int64_t(box.left) + x, int64_t(box.top) + y, int64_t(box.right) + x, int64_t(box.bottom) + y))
+            return RGN_ERROR;
+        clip->offset(x, y);
+    }
+    return visibleComplexity(*dc);
+}
+
 int GetClipBox(HDC handle, LPRECT box)
 {
     std::shared_ptr<Dc> dc = findDc(handle);

@@ -600,17 +600,42 @@ COLORREF GetPixel(HDC dc, int x, int y)
     return rawToColor(*t.bitmap, readRaw(*t.bitmap, x, y));
 }
 
-BOOL FillRgn(HDC dc, HRGN rgn, HBRUSH brush)
+namespace {
+
+// Paints the region (logical coordinates) on the DC's target, or the frame
+// of the given width and height inside it; false when a handle is not of
+// its kind.
+BOOL paintRegion(HDC dc, HRGN rgn, const Brush* brush, int rop2, int frameWidth = 0, int frameHeight = 0)
 {
     std::shared_ptr<RegionObject> r = findRegion(rgn);
-    std::shared_ptr<Brush> b = findBrush(brush);
-    if (!findDc(dc) || !r || !b)
+    if (!findDc(dc) || !r)
         return FALSE;
     Target t;
-    if (!targetOf(dc, t) || b->style == BS_NULL)
+    if (!targetOf(dc, t) || (brush && brush->style == BS_NULL))
         return TRUE;
-    Region region = r->region;
+    Region region = frameWidth > 0 ? regionFrame(r->region, frameWidth, frameHeight) : r->region;
     region.offset(t.dx, t.dy);
-    paint(t, region, Pattern(*b, t.dc->state, *t.bitmap), R2_COPYPEN);
+    paint(t, region, brush ? Pattern(*brush, t.dc->state, *t.bitmap) : Pattern(0), rop2);
     return TRUE;
 }
+
+}  // namespace
+
+BOOL FillRgn(HDC dc, HRGN rgn, HBRUSH brush)
+{
+    std::shared_ptr<Brush> b = findBrush(brush);
+    return b && paintRegion(dc, rgn, b.get(), R2_COPYPEN);
+}
+
+BOOL PaintRgn(HDC dc, HRGN rgn)
+{
+    return FillRgn(dc, rgn, static_cast<HBRUSH>(GetCurrentObject(dc, OBJ_BRUSH)));
+}
+
+BOOL FrameRgn(HDC dc, HRGN rgn, HBRUSH brush, int width, int height)
+{
+    std::shared_ptr<Brush> b = findBrush(brush);
+    return b && width > 0 && height > 0 && paintRegion(dc, rgn, b.get(), R2_COPYPEN, width, height);
+}
+
+BOOL InvertRgn(HDC dc, HRGN rgn) { return paintRegion(dc, rgn, nullptr, R2_NOT); }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gdi/objects.h"
+
 namespace gdi {
 
 namespace {
@@ -23,6 +25,8 @@ enum : uint16_t {
     kExtTextOut = 0x0A32, kDibStretchBlt = 0x0B41, kStretchDib = 0x0F43,
     kBitBlt = 0x0922, kStretchBlt = 0x0B23,
     kSetTextCharExtra = 0x0108, kSetTextJustification = 0x020A,
+    kOffsetClipRgn = 0x0220, kFillRegion = 0x0228, kFrameRegion = 0x0429, kInvertRegion = 0x012A,
+    kPaintRegion = 0x012B,
 };
 
 const size_t kHeaderBytes = 18;
@@ -58,7 +62,7 @@ void WmfPlayer::Play(const uint8_t* bytes, size_t size)
 void WmfPlayer::PlayRecord(uint16_t function, const RecordReader& r)
 {
     PlayState(function, r) || PlayMapping(function, r) || PlayObject(function, r) ||
-        PlayShape(function, r) || PlayTextOrBitmap(function, r);
+        PlayShape(function, r) || PlayTextOrBitmap(function, r) || PlayRegion(function, r);
 }
 
 bool WmfPlayer::PlayState(uint16_t function, const RecordReader& r)
@@ -172,7 +176,7 @@ bool WmfPlayer::PlayObject(uint16_t function, const RecordReader& r)
         AddObject(palette);
         return true;
     }
-    case kCreateRegion: AddObject(nullptr); return true;
+    case kCreateRegion: AddObject(ReadRegion(r)); return true;
     case kSelectObject:
     case kSelectPalette: {
         HGDIOBJ object = Slot(r.U16(0));
@@ -183,7 +187,7 @@ bool WmfPlayer::PlayObject(uint16_t function, const RecordReader& r)
         return true;
     }
     case kDeleteObject: DeleteSlot(r.U16(0)); return true;
-    case kSelectClipRegion: SelectClipRgn(m_dc, nullptr); return true;
+    case kSelectClipRegion: SelectClipSlot(r.U16(0)); return true;
     default: return false;
     }
 }
@@ -311,6 +315,58 @@ bool WmfPlayer::PlayTextOrBitmap(uint16_t function, const RecordReader& r)
                 kPackedBits, 0, r.U32(0), true);
         return true;
     }
+    default: return false;
+    }
+}
+
+// A region object: its header, then its scans, each a count of x
+// coordinates, its top and bottom, its left and right pairs and the count
+// again. A region whose scans do not lie whole in the record is not made.
+HRGN WmfPlayer::ReadRegion(const RecordReader& r)
+{
+    const size_t kScans = 22;
+    const size_t scans = r.U16(10);
+    std::vector<RECT> rects;
+    size_t at = kScans;
+    for (size_t i = 0; i < scans; i++) {
+        const size_t count = r.U16(at);
+        if (!r.Has(at, 6) || count % 2 || !r.Has(at + 6, 2 * count + 2))
+            return nullptr;
+        const int top = r.S16(at + 2), bottom = r.S16(at + 4);
+        for (size_t k = 0; k < count; k += 2)
+            rects.push_back({r.S16(at + 6 + 2 * k), top, r.S16(at + 8 + 2 * k), bottom});
+        at += 6 + 2 * count + 2;
+    }
+    return MakeRegion(rects);
+}
+
+// A slot that holds no object stands for no region: the clip is removed.
+void WmfPlayer::SelectClipSlot(size_t index)
+{
+    HGDIOBJ object = Slot(index);
+    if (!object)
+        SelectClipRgn(m_dc, nullptr);
+    else if (findRegion(HRGN(object)))
+        SelectClipRegion(HRGN(object), RGN_COPY);
+}
+
+void WmfPlayer::DrawRegionSlot(RegionDrawing drawing, size_t index, HGDIOBJ brush, int width, int height)
+{
+    std::shared_ptr<RegionObject> region = findRegion(HRGN(Slot(index)));
+    if (region)
+        DrawRegion(drawing, region->region.rects(), brush, width, height);
+}
+
+bool WmfPlayer::PlayRegion(uint16_t function, const RecordReader& r)
+{
+    switch (function) {
+    case kOffsetClipRgn: OffsetClip(r.S16(2), r.S16(0)); return true;
+    case kFillRegion: DrawRegionSlot(RegionDrawing::Fill, r.U16(0), Slot(r.U16(2))); return true;
+    case kFrameRegion:
+        DrawRegionSlot(RegionDrawing::Frame, r.U16(0), Slot(r.U16(2)), r.S16(6), r.S16(4));
+        return true;
+    case kInvertRegion: DrawRegionSlot(RegionDrawing::Invert, r.U16(0)); return true;
+    case kPaintRegion: DrawRegionSlot(RegionDrawing::Paint, r.U16(0)); return true;
     default: return false;
     }
 }

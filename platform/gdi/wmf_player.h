@@ -24,6 +24,10 @@ private:
     bool PlayTextOrBitmap(uint16_t function, const RecordReader& r);
     void AddObject(HGDIOBJ object);
     HBRUSH DibPatternBrush(const RecordReader& r);
+    bool PlayRegion(uint16_t function, const RecordReader& r);
+    HRGN ReadRegion(const RecordReader& r);
+    void SelectClipSlot(size_t index);
+    void DrawRegionSlot(RegionDrawing drawing, size_t index, HGDIOBJ brush = nullptr, int width = 0, int height = 0);
     std::vector<PointD> Points(const RecordReader& r, size_t offset, size_t count) const;
 };
 
