@@ -1,0 +1,307 @@
+// Clips and regions of both kinds of metafile: clip paths joined by every
+// mode, clip offsets in logical units, region objects selected as clips,
+// and regions filled, framed, inverted and painted, each pixel as GDI
+// gives it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <uemf.h>
+#include <uwmf.h>
+
+#include "RasterImage.h"
+#include "codec_test_util.h"
+#include "metafile_canvas.h"
+
+using namespace codectest;
+
+namespace {
+
+const Rgb kGround{200, 120, 40};
+const Rgb kInk{20, 60, 220};
+const Rgb kOther{250, 10, 130};
+const Rgb kBack{0, 255, 15};
+
+U_COLORREF Ref(Rgb c) { return U_RGB(c.r, c.g, c.b); }
+
+Rgb Inverted(Rgb c) { return {uint8_t(255 - c.r), uint8_t(255 - c.g), uint8_t(255 - c.b)}; }
+
+bool Inside(int x, int y, int left, int top, int right, int bottom)
+{
+    return x >= left && x < right && y >= top && y < bottom;
+}
+
+// Every pixel of the picture as expected(x, y) gives it.
+void ExpectPicture(const std::string& path, const std::function<Rgb(int, int)>& expected)
+{
+    CRasterImage img;
+    ASSERT_TRUE(img.Load(path.c_str(), RASTER_FORMAT_WMF)) << img.GetLastError();
+    for (int y = 0; y < int(img.GetHeight()); y++)
+        for (int x = 0; x < int(img.GetWidth()); x++)
+            ASSERT_EQ(PixelTopDown(img, x, y), expected(x, y)) << x << "," << y;
+}
+
+// An exact picture of 40 x 30 painted in the ground colour, without a pen.
+EMFTRACK* StartGround(const std::string& path, EMFHANDLES** eht)
+{
+    EMFTRACK* et = StartExactEmf(path, 40, 30, eht);
+    EmfBrush(et, *eht, kGround);
+    Append(et, selectobject_set(U_NULL_PEN, *eht));
+    Append(et, U_EMRRECTANGLE_set(rectl_set(pointl_set(0, 0), pointl_set(41, 31))));
+    return et;
+}
+
+// Logical units of 2 x 3 pixels.
+void ScaleTwoByThree(EMFTRACK* et)
+{
+    Append(et, U_EMRSETMAPMODE_set(U_MM_ANISOTROPIC));
+    Append(et, U_EMRSETWINDOWEXTEX_set(sizel_set(20, 10)));
+    Append(et, U_EMRSETVIEWPORTEXTEX_set(sizel_set(40, 30)));
+}
+
+void FillAll(EMFTRACK* et, EMFHANDLES* eht, Rgb colour)
+{
+    EmfBrush(et, eht, colour);
+    Append(et, U_EMRRECTANGLE_set(rectl_set(pointl_set(-100, -100), pointl_set(100, 100))));
+}
+
+// A region's data of rectangles (left, top, right, bottom each).
+PU_RGNDATA RegionData(const std::vector<int>& rects)
+{
+    std::vector<U_RECTL> list;
+    for (size_t i = 0; i + 3 < rects.size(); i += 4)
+        list.push_back(rectl_set(pointl_set(rects[i], rects[i + 1]), pointl_set(rects[i + 2], rects[i + 3])));
+    return rgndata_set(rgndataheader_set(U_NUM_RECTL(list.size()), rectl_set(pointl_set(0, 0), pointl_set(0, 0))),
+                       list.data());
+}
+
+// A Windows metafile region object of scans (top, bottom, then left and
+// right pairs), written word by word, in the next slot of the table.
+void AddRegion(WmfCanvas& canvas, const std::vector<std::vector<int16_t>>& scans, int16_t scanCount = -1)
+{
+    std::vector<int16_t> words = {0, 0, int16_t(0x06FF), 0, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (const std::vector<int16_t>& scan : scans) {
+        const int16_t count = int16_t(scan.size() - 2);
+        words.push_back(count);
+        words.insert(words.end(), scan.begin(), scan.end());
+        words.push_back(count);
+    }
+    words[7] = int16_t(2 * words.size() - 6);                      // the region's size
+    words[8] = scanCount >= 0 ? scanCount : int16_t(scans.size());  // its scans
+    words[0] = int16_t(words.size());
+    uint32_t slot;
+    wmf_htable_insert(&slot, canvas.Handles());
+    char* record = static_cast<char*>(malloc(2 * words.size()));
+    memcpy(record, words.data(), 2 * words.size());
+    canvas.Add(record);
+}
+
+// Pixels of a region of device rectangles.
+using Area = std::function<bool(int, int)>;
+
+Area RectsArea(const std::vector<int>& rects)
+{
+    return [rects](int x, int y) {
+        for (size_t i = 0; i + 3 < rects.size(); i += 4)
+            if (Inside(x, y, rects[i], rects[i + 1], rects[i + 2], rects[i + 3]))
+                return true;
+        return false;
+    };
+}
+
+}  // namespace
+
+// The path, made under a world transform since undone, joins the clip by
+// the mode, filled by the alternate mode; it is gone once selected.
+TEST(MetafileRegions, ClipPathJoinsTheClipByEveryMode)
+{
+    const std::string dir = ScratchDir("wmf");
+    const Area clip = RectsArea({4, 3, 25, 20});
+    const Area first = RectsArea({11, 8, 25, 23}), second = RectsArea({17, 17, 31, 26});
+    for (uint32_t mode = U_RGN_AND; mode <= U_RGN_COPY; mode++) {
+        SCOPED_TRACE(mode);
+        const std::string path = dir + "/clippath.emf";
+        EMFHANDLES* eht = nullptr;
+        EMFTRACK* et = StartGround(path, &eht);
+        Append(et, U_EMRINTERSECTCLIPRECT_set(rectl_set(pointl_set(4, 3), pointl_set(25, 20))));
+        Append(et, U_EMRSETWORLDTRANSFORM_set(U_XFORM{2, 0, 0, 1.5f, 1, 2}));
+        Append(et, U_EMRBEGINPATH_set());
+        Append(et, U_EMRRECTANGLE_set(rectl_set(pointl_set(5, 4), pointl_set(12, 14))));
+        Append(et, U_EMRRECTANGLE_set(rectl_set(pointl_set(8, 10), pointl_set(15, 16))));
+        Append(et, U_EMRENDPATH_set());
+        Append(et, U_EMRMODIFYWORLDTRANSFORM_set(U_XFORM{1, 0, 0, 1, 0, 0}, U_MWT_IDENTITY));
+        Append(et, U_EMRSELECTCLIPPATH_set(mode));
+        FillAll(et, eht, kInk);
+        EmfBrush(et, eht, kOther);
+        Append(et, U_EMRFILLPATH_set(rectl_set(pointl_set(0, 0), pointl_set(40, 30))));
+        FinishEmf(et, eht);
+        ExpectPicture(path, [&](int x, int y) {
+            const bool a = clip(x, y), b = first(x, y) != second(x, y);
+            const bool kept[] = {a && b, a || b, a != b, a && !b, b};
+            return kept[mode - U_RGN_AND] ? kInk : kGround;
+        });
+    }
+}
+
+// An offset is in logical units: the mapping scales it, x apart from y.
+TEST(MetafileRegions, ClipOffsetsAreLogical)
+{
+    const std::string dir = ScratchDir("wmf");
+    const std::string emf = dir + "/offset.emf";
+    EMFHANDLES* eht = nullptr;
+    EMFTRACK* et = StartGround(emf, &eht);
+    ScaleTwoByThree(et);
+    Append(et, U_EMRINTERSECTCLIPRECT_set(rectl_set(pointl_set(2, 1), pointl_set(8, 4))));
+    Append(et, U_EMROFFSETCLIPRGN_set(pointl_set(3, 2)));
+    FillAll(et, eht, kInk);
+    FinishEmf(et, eht);
+    ExpectPicture(emf, [](int x, int y) { return Inside(x, y, 10, 9, 22, 18) ? kInk : kGround; });
+
+    WmfCanvas canvas(dir + "/offset.wmf", 40, 30);
+    uint32_t pen;
+    canvas.Add(wcreatepenindirect_set(&pen, canvas.Handles(), U_PEN_set(U_PS_NULL, 1, Ref(kGround))));
+    canvas.Add(wselectobject_set(pen, canvas.Handles()));
+    WmfBrush(canvas.Track(), canvas.Handles(), kGround);
+    canvas.Add(U_WMRRECTANGLE_set(U_RECT16_set(Logical(0, 0), Logical(41, 31))));
+    canvas.Add(U_WMRINTERSECTCLIPRECT_set(U_RECT16_set(Logical(2, 1), Logical(8, 4))));
+    canvas.Add(U_WMROFFSETCLIPRGN_set(Logical(3, 5)));
+    WmfBrush(canvas.Track(), canvas.Handles(), kInk);
+    canvas.Add(U_WMRRECTANGLE_set(U_RECT16_set(Logical(-1, -1), Logical(41, 31))));
+    ExpectPicture(canvas.Finish(), [](int x, int y) { return Inside(x, y, 5, 6, 11, 9) ? kInk : kGround; });
+}
+
+// A region object is the clip until a slot of no object is selected; a
+// damaged one before it still takes its slot.
+TEST(MetafileRegions, RegionObjectIsTheClipUntilNoRegionIsSelected)
+{
+    const std::string dir = ScratchDir("wmf");
+    WmfCanvas canvas(dir + "/clip.wmf", 40, 30);
+    uint32_t pen;
+    canvas.Add(wcreatepenindirect_set(&pen, canvas.Handles(), U_PEN_set(U_PS_NULL, 1, Ref(kGround))));
+    canvas.Add(wselectobject_set(pen, canvas.Handles()));
+    WmfBrush(canvas.Track(), canvas.Handles(), kGround);
+    canvas.Add(U_WMRRECTANGLE_set(U_RECT16_set(Logical(0, 0), Logical(41, 31))));
+    AddRegion(canvas, {{20, 60, 30, 90, 150, 200}}, 2);  // a scan short: damaged
+    const uint16_t damaged = 2, region = 3;
+    AddRegion(canvas, {{20, 60, 30, 90, 150, 200}, {60, 110, 50, 250}});
+    canvas.Add(U_WMRSELECTCLIPREGION_set(region));
+    WmfBrush(canvas.Track(), canvas.Handles(), kInk);
+    canvas.Add(U_WMRRECTANGLE_set(U_RECT16_set(Logical(-1, -1), Logical(41, 31))));
+    canvas.Add(U_WMRSELECTCLIPREGION_set(damaged));  // a failed object: the clip stays
+    WmfBrush(canvas.Track(), canvas.Handles(), kOther);
+    canvas.Add(U_WMRRECTANGLE_set(U_RECT16_set(Logical(30, 0), Logical(41, 10))));
+    canvas.Add(U_WMRDELETEOBJECT_set(region));
+    canvas.Add(U_WMRSELECTCLIPREGION_set(region));
+    canvas.Add(U_WMRRECTANGLE_set(U_RECT16_set(Logical(30, 15), Logical(38, 25))));
+    const Area area = RectsArea({3, 2, 9, 6, 15, 2, 20, 6, 5, 6, 25, 11});
+    ExpectPicture(canvas.Finish(), [&](int x, int y) {
+        return Inside(x, y, 30, 15, 37, 24) ? kOther : area(x, y) ? kInk : kGround;
+    });
+}
+
+// The record's brush, hatched, fills the rectangles of the region under
+// the mapping, each pixel once; the selected brush stays selected.
+TEST(MetafileRegions, FillPaintsTheRecordsBrushOverTheRegion)
+{
+    const char* const cross[8] = {"....#...", "....#...", "....#...", "########",
+                                  "....#...", "....#...", "....#...", "....#..."};
+    const std::string path = ScratchDir("wmf") + "/fill.emf";
+    EMFHANDLES* eht = nullptr;
+    EMFTRACK* et = StartGround(path, &eht);
+    Append(et, U_EMRSETBKCOLOR_set(Ref(kBack)));
+    ScaleTwoByThree(et);
+    uint32_t hatch;
+    Append(et, createbrushindirect_set(&hatch, eht, logbrush_set(U_BS_HATCHED, Ref(kInk), U_HS_CROSS)));
+    EmfBrush(et, eht, kOther);
+    PU_RGNDATA data = RegionData({1, 1, 6, 4, 6, 2, 15, 5, 3, 3, 9, 5});
+    Append(et, U_EMRFILLRGN_set(rectl_set(pointl_set(0, 0), pointl_set(40, 30)), hatch, data));
+    free(data);
+    Append(et, U_EMRRECTANGLE_set(rectl_set(pointl_set(16, 6), pointl_set(19, 9))));
+    FinishEmf(et, eht);
+    const Area region = RectsArea({2, 3, 12, 12, 12, 6, 30, 15, 6, 9, 18, 15});
+    ExpectPicture(path, [&](int x, int y) {
+        if (region(x, y))
+            return cross[y % 8][x % 8] == '#' ? kInk : kBack;
+        return Inside(x, y, 32, 18, 37, 26) ? kOther : kGround;
+    });
+}
+
+// A frame of the given width and height lies inside the region's edges,
+// the mapping scaling each; inverting a region of overlapping rectangles
+// turns each pixel once; painting takes the selected brush.
+TEST(MetafileRegions, FrameInvertAndPaintOfEnhancedMetafiles)
+{
+    const std::string dir = ScratchDir("wmf");
+    const std::vector<int> logical = {1, 1, 8, 4, 3, 4, 12, 8};  // an L of two rectangles
+    const Area region = RectsArea({2, 3, 16, 12, 6, 12, 24, 24});
+    for (int drawing = 0; drawing < 3; drawing++) {
+        SCOPED_TRACE(drawing);
+        const std::string path = dir + "/drawing.emf";
+        EMFHANDLES* eht = nullptr;
+        EMFTRACK* et = StartGround(path, &eht);
+        ScaleTwoByThree(et);
+        uint32_t brush;
+        Append(et, createbrushindirect_set(&brush, eht, logbrush_set(U_BS_SOLID, Ref(kInk), 0)));
+        PU_RGNDATA data = RegionData(logical);
+        if (drawing == 0) {
+            Append(et, U_EMRFRAMERGN_set(rectl_set(pointl_set(0, 0), pointl_set(40, 30)), brush, sizel_set(2, 1), data));
+        } else if (drawing == 1) {
+            free(data);
+            data = RegionData({1, 1, 8, 4, 3, 2, 12, 8});  // overlapping
+            Append(et, U_EMRINVERTRGN_set(data));
+        } else {
+            Append(et, selectobject_set(brush, eht));
+            Append(et, U_EMRPAINTRGN_set(data));
+        }
+        free(data);
+        FinishEmf(et, eht);
+        ExpectPicture(path, [&](int x, int y) {
+            if (drawing == 1)
+                return RectsArea({2, 3, 16, 12, 6, 6, 24, 24})(x, y) ? Inverted(kGround) : kGround;
+            if (!region(x, y))
+                return kGround;
+            const bool edge = !region(x - 4, y) || !region(x + 4, y) || !region(x, y - 3) || !region(x, y + 3);
+            return drawing == 2 || edge ? kInk : kGround;
+        });
+    }
+}
+
+// The twins of Windows metafiles take region objects and brushes from the
+// table, in logical units of a tenth of a pixel.
+TEST(MetafileRegions, RegionDrawingsOfWindowsMetafiles)
+{
+    const std::string dir = ScratchDir("wmf");
+    const Area region = RectsArea({3, 2, 9, 6, 5, 6, 25, 11});
+    for (int drawing = 0; drawing < 4; drawing++) {
+        SCOPED_TRACE(drawing);
+        WmfCanvas canvas(dir + "/drawing.wmf", 40, 30);
+        uint32_t pen, brush;
+        canvas.Add(wcreatepenindirect_set(&pen, canvas.Handles(), U_PEN_set(U_PS_NULL, 1, Ref(kGround))));
+        canvas.Add(wselectobject_set(pen, canvas.Handles()));
+        WmfBrush(canvas.Track(), canvas.Handles(), kGround);
+        canvas.Add(U_WMRRECTANGLE_set(U_RECT16_set(Logical(0, 0), Logical(41, 31))));
+        canvas.Add(wcreatebrushindirect_set(&brush, canvas.Handles(), U_WLOGBRUSH_set(U_BS_SOLID, Ref(kInk), 0)));
+        AddRegion(canvas, {{20, 60, 30, 90}, {60, 110, 50, 250}});
+        const uint16_t slot = 3;
+        switch (drawing) {
+        case 0: canvas.Add(U_WMRFILLREGION_set(slot, uint16_t(brush))); break;
+        case 1: canvas.Add(U_WMRFRAMEREGION_set(slot, uint16_t(brush), 20, 30)); break;
+        case 2: canvas.Add(U_WMRINVERTREGION_set(slot)); break;
+        default:
+            canvas.Add(wselectobject_set(brush, canvas.Handles()));
+            canvas.Add(U_WMRPAINTREGION_set(slot));
+        }
+        ExpectPicture(canvas.Finish(), [&](int x, int y) {
+            if (!region(x, y))
+                return kGround;
+            const bool edge = !region(x - 3, y) || !region(x + 3, y) || !region(x, y - 2) || !region(x, y + 2);
+            if (drawing == 2)
+                return Inverted(kGround);
+            return drawing != 1 || edge ? kInk : kGround;
+        });
+    }
+}
