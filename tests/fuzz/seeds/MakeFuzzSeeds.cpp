@@ -993,6 +993,62 @@ Bytes PensWmf()
     return Placeable(records, 300, 200, 1440);
 }
 
+// A region's data: its header, then its rectangles (four words each).
+std::vector<unsigned> RegionData(const std::vector<unsigned>& rects, unsigned count)
+{
+    return Joined({32, 1, count, unsigned(4 * rects.size()), 0, 0, 0, 0}, rects);
+}
+
+// Clips and regions: a path selected as the clip, the clip moved, and a
+// region of overlapping rectangles filled, framed, inverted and painted.
+// damaged: each record's region reaching past it, rectangle counts past
+// every size, frames of no width and a frame taller than any picture.
+Bytes RegionsEmf(bool damaged)
+{
+    const std::vector<unsigned> rects = {5, 5, 40, 30, 20, 10, 90, 45};
+    const unsigned count = damaged ? 0x10000000 : 2;
+    const std::vector<unsigned> data = RegionData(rects, count);
+    const unsigned bytes = damaged ? 0xFFFFFFF0 : unsigned(4 * data.size());
+    Bytes emf = EmfHeader(99, 49, 14);
+    EmfRecord(emf, 39, {1, 0, 0x2080C0, 0});                        // brush 1
+    EmfRecord(emf, 59, {});                                         // a path: begin it,
+    EmfRecord(emf, 43, {10, 5, 80, 40});                            // a rectangle,
+    EmfRecord(emf, 42, {30, 0, 99, 49});                            // an ellipse,
+    EmfRecord(emf, 60, {});                                         // end it
+    EmfRecord(emf, 67, {damaged ? 9u : 3u});                        // select it, XOR
+    EmfRecord(emf, 26, {damaged ? 0x7FFFFFFFu : 3u, damaged ? 0x80000000u : 2u});  // offset the clip
+    EmfRecord(emf, 71, Joined({0, 0, 99, 49, bytes, 1}, data));     // fill
+    EmfRecord(emf, 72, Joined({0, 0, 99, 49, bytes, 1, damaged ? 0u : 3u, damaged ? 0x7FFFFFFFu : 2u}, data));
+    EmfRecord(emf, 72, Joined({0, 0, 99, 49, unsigned(4 * data.size()), 1, 2, 0x7FFFFFFF}, RegionData(rects, 2)));
+    EmfRecord(emf, 73, Joined({0, 0, 99, 49, bytes}, data));      // invert
+    EmfRecord(emf, 74, Joined({0, 0, 99, 49, bytes}, data));      // paint
+    for (unsigned v : {14u, 20u, 0u, 16u, 20u})  // end
+        Put32(emf, v);
+    WithLength(emf);
+    return emf;
+}
+
+// A region object of two scans selected as the clip, moved, filled,
+// framed, inverted and painted; damaged: a scan count past the record and
+// an odd count of x coordinates.
+Bytes RegionsWmf(bool damaged)
+{
+    Bytes records;
+    WmfRecord(records, 0x020C, {100, 100});
+    WmfRecord(records, 0x02FC, {0, 0x3020, 0x00C0, 0});  // brush 0
+    const std::vector<unsigned> scans = {damaged ? 5u : 4u, 10, 30, 5, 40, 60, 90, 4, 2, 30, 60, 20, 80, 2};
+    WmfRecord(records, 0x06FF, Joined({0, 6, 0, 0, 22 + 2 * unsigned(scans.size()), damaged ? 300u : 2u, 4, 5, 10,
+                                       90, 60}, scans));     // region 1
+    WmfRecord(records, 0x012C, {1});                          // select it as the clip
+    WmfRecord(records, 0x0220, {damaged ? 0x8000u : 3u, damaged ? 0x7FFFu : 2u});  // offset the clip
+    WmfRecord(records, 0x012C, {7});                          // no region: the clip removed
+    WmfRecord(records, 0x0228, {1, 0});                       // fill
+    WmfRecord(records, 0x0429, {1, 0, damaged ? 0u : 3u, damaged ? 0x8000u : 4u});  // frame
+    WmfRecord(records, 0x012A, {1});                          // invert
+    WmfRecord(records, 0x012B, {1});                          // paint
+    return Placeable(records, 100, 100, 96);
+}
+
 void WmfSeeds(const fs::path& dir)
 {
     WriteSeed(dir, "placeable.wmf", ShapesWmf(3));
@@ -1052,6 +1108,10 @@ void WmfSeeds(const fs::path& dir)
     WriteSeed(dir, "spaced.wmf", Placeable(spaced, 400, 400, 96));
     WriteSeed(dir, "blits.emf", BlitsEmf());
     WriteSeed(dir, "damaged-blits.emf", DamagedBlitsEmf());
+    WriteSeed(dir, "regions.emf", RegionsEmf(false));
+    WriteSeed(dir, "damaged-regions.emf", RegionsEmf(true));
+    WriteSeed(dir, "regions.wmf", RegionsWmf(false));
+    WriteSeed(dir, "damaged-regions.wmf", RegionsWmf(true));
     WriteSeed(dir, "pens.emf", PensEmf());
     WriteSeed(dir, "damaged-pens.emf", DamagedPensEmf());
     WriteSeed(dir, "pens.wmf", PensWmf());
