@@ -307,6 +307,7 @@ enum Kind {
     kTextStretchedByTheWorld, kSmallTextOuts, kPolyTextOuts, kJustifiedText,
     kLargeBeziers, kAngleArcs, kPolyDrawPaths, kBeziersOffThePicture,
     kMiteredPolylines, kUserStyledLines, kHatchedPenLines,
+    kRegionFills, kRegionFrames, kRegionInverts, kClipPaths,
     kKinds
 };
 
@@ -594,6 +595,55 @@ void ClipRegion(EmfBuilder& b, int32_t mode, const std::vector<int32_t>& rects)
     b.Record(75, record);
 }
 
+// A region's data: a checkerboard of 150 x 150 cells over the picture (8 x
+// 6 pixels at least), moved by i, one rectangle a cell.
+std::vector<int32_t> CheckerRegion(int i, int w, int h)
+{
+    const int cw = std::max(8, w / 150), ch = std::max(6, h / 150);
+    std::vector<int32_t> rects;
+    for (int row = -1; row * ch < h; row++)
+        for (int column = -1; column * cw < w; column++)
+            if ((row + column) % 2 == 0) {
+                const int x = column * cw + i % cw, y = row * ch + i % ch;
+                rects.insert(rects.end(), {x, y, x + cw, y + ch});
+            }
+    const int32_t count = int32_t(rects.size() / 4);
+    std::vector<int32_t> data = {32 + 16 * count, 32, 1, count, 16 * count, 0, 0, w, h};
+    data.insert(data.end(), rects.begin(), rects.end());
+    return data;  // its size first, as the records give it
+}
+
+// The region drawn: filled with the brush of the slot, framed 3 wide and
+// 2 high, or inverted.
+void RegionDrawing(EmfBuilder& b, uint32_t type, int i, int w, int h)
+{
+    std::vector<int32_t> region = CheckerRegion(i, w, h);
+    std::vector<int32_t> record = {0, 0, w, h, region[0]};
+    if (type != 73)
+        record.push_back(kBrushSlot);
+    if (type == 72)
+        record.insert(record.end(), {3, 2});
+    record.insert(record.end(), region.begin() + 1, region.end());
+    b.Record(type, record);
+}
+
+// A path of a polygon of 1000 points zigzagging across the picture in ten
+// bands, each edge crossing every row of its band, selected as the clip
+// once the last is removed.
+void ClipPath(EmfBuilder& b, int i, int w, int h)
+{
+    b.Record(75, {0, 5});  // no clip
+    std::vector<int16_t> points;
+    for (int k = 0; k < 1000; k++) {
+        points.push_back(int16_t((k % 100) * w / 100 + i % 7));
+        points.push_back(int16_t((k / 100) * h / 10 + (k % 2 ? h / 10 - 1 : 0)));
+    }
+    b.Record(59, {});                            // begin path
+    b.Record16(86, {0, 0, w, h, 1000}, points);  // polygon
+    b.Record(60, {});                            // end path
+    b.Record(67, {5});                           // select it as the clip
+}
+
 // What each kind draws before its repeated records.
 void Prepare(EmfBuilder& b, int kind, int w, int h)
 {
@@ -652,7 +702,7 @@ void Prepare(EmfBuilder& b, int kind, int w, int h)
     default: break;
     }
     if (kind == kPolygonsCrossingRows || kind == kPageFills || kind == kXorFills || kind == kEllipses ||
-        kind == kFillsUnderColumns)
+        kind == kFillsUnderColumns || kind == kRegionFills || kind == kRegionFrames)
         SelectBrush(b, 0x3060C0);
     if (kind == kHatchedFills) {
         b.Record(18, {1});                // transparent: the gaps keep what is under them
@@ -801,6 +851,10 @@ void DrawOne(EmfBuilder& b, int kind, int i, int w, int h)
         break;
     case kPolyDrawPaths: PolyDrawPath(b, dx / 8, w, h); break;
     case kBeziersOffThePicture: BeziersOffThePicture(b, i, w, h); break;
+    case kRegionFills: RegionDrawing(b, 71, i, w, h); break;
+    case kRegionFrames: RegionDrawing(b, 72, i, w, h); break;
+    case kRegionInverts: RegionDrawing(b, 73, i, w, h); break;
+    case kClipPaths: ClipPath(b, i, w, h); break;
     default: break;
     }
 }

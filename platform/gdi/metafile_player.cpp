@@ -105,6 +105,9 @@ const double kClipPiece = 9;         // a piece of a drawing the clip cuts out, 
 const double kRegionSpan = 20;       // a span of a region's row, painted on its own
 const double kRegionPart = 10;       // a band or span of a region, copied and passed over as it is painted
 const double kFramePart = 60;        // a band or span of a region, each time shrinking it to its frame passes it
+const double kRegionRect = 800;      // a rectangle of a region: read, made a region of its own
+const double kJoinedPart = 20;       // ... and at each round of joining the rectangles in pairs
+const double kSelectedPart = 60;     // a band or span of a region selected as the clip: gathered, joined, copied
 
 // The bands and spans of a region: what operations on it pass over.
 double Parts(const Region& r)
@@ -1732,7 +1735,7 @@ bool MetafilePlayer::AffordJoin(size_t rects)
     uint64_t levels = 1;
     while (rects >> levels)
         levels++;
-    return Afford(kShape + double(rects) * double(levels) * kClipPart);
+    return Afford(kShape + double(rects) * (kRegionRect + double(levels) * kJoinedPart));
 }
 
 // Rectangles that overlap across each other join into more parts than
@@ -1746,7 +1749,7 @@ bool MetafilePlayer::JoinRects(std::vector<Region> parts, Region& out)
             const double before = Parts(parts[i]) + Parts(parts[i + step]);
             parts[i] = Region::combine(parts[i], parts[i + step], RGN_OR);
             parts[i + step] = Region();
-            grown += std::max(0.0, Parts(parts[i]) - before) * kClipPart;
+            grown += std::max(0.0, Parts(parts[i]) - before) * kJoinedPart;
             if (grown >= kDearRecord && !Afford(std::exchange(grown, 0)))
                 return false;
         }
@@ -1880,7 +1883,7 @@ HRGN MetafilePlayer::MakeRegion(const std::vector<RECT>& logical)
 
 void MetafilePlayer::SelectClipArea(Region device, int mode)
 {
-    if (!AffordClip(uint64_t(Parts(device)) + 1))
+    if (!Afford(kShape + Parts(device) * kSelectedPart))
         return;
     HRGN area = RegionObjectOf(std::move(device));
     ExtSelectClipRgn(m_dc, area, mode);
