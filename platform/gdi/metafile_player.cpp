@@ -102,7 +102,7 @@ const double kCurvePoint = 20;       // a point of a flattened curve: found, kep
 // later drawing tests against it.
 const double kClipPart = 128;
 const double kClipPiece = 9;         // a piece of a drawing the clip cuts out, painted on its own
-const double kRegionSpan = 20;       // a span of a region's row, painted on its own
+const double kRegionSpan = 35;       // a span of a region's row, painted on its own
 const double kRegionPart = 10;       // a band or span of a region, copied and passed over as it is painted
 const double kFramePart = 60;        // a band or span of a region, each time shrinking it to its frame passes it
 const double kRegionRect = 800;      // a rectangle of a region: read, made a region of its own
@@ -1793,18 +1793,21 @@ bool MetafilePlayer::DeviceRegion(const std::vector<RECT>& logical, Region& out)
 
 // The frame's sides are as wide on the device as the logical units along
 // x and along y make them, one pixel at least.
-bool MetafilePlayer::ShrinkToFrame(Region& device, int logicalWidth, int logicalHeight)
+SIZE MetafilePlayer::FrameSize(int logicalWidth, int logicalHeight) const
 {
     double m[4];
     LinearPart(m);
-    const int width = std::max(1, ToInt(logicalWidth * std::hypot(m[0], m[2])));
-    const int height = std::max(1, ToInt(logicalHeight * std::hypot(m[1], m[3])));
+    return {std::max(1, ToInt(logicalWidth * std::hypot(m[0], m[2]))),
+            std::max(1, ToInt(logicalHeight * std::hypot(m[1], m[3])))};
+}
+
+// Shrinking the region to its frame passes over its parts a few times and
+// once more for each doubling of the frame's height.
+double MetafilePlayer::FrameCost(const Region& device, SIZE frame)
+{
     const RECT box = device.box();
-    const double rows = std::min<double>(height, double(int64_t(box.bottom) - box.top));
-    if (!Afford(Parts(device) * (4 + 2 * std::log2(2 * rows + 1)) * kFramePart))
-        return false;
-    device = regionFrame(device, width, height);
-    return true;
+    const double rows = std::min<double>(frame.cy, double(int64_t(box.bottom) - box.top));
+    return Parts(device) * (4 + 2 * std::log2(2 * rows + 1)) * kFramePart;
 }
 
 // Only what lands on the picture is painted, but every part is passed.
@@ -1846,17 +1849,22 @@ void MetafilePlayer::DrawRegion(RegionDrawing drawing, const std::vector<RECT>& 
     if ((given && !findBrush(brush)) || (framed && (frameWidth <= 0 || frameHeight <= 0)))
         return;
     Region device;
-    if (!DeviceRegion(logical, device) || (framed && !ShrinkToFrame(device, frameWidth, frameHeight)))
+    if (!DeviceRegion(logical, device))
         return;
-    // A given brush is selected while it paints: the region is painted as
-    // the selected brush paints it.
+    // A given brush is selected while it paints, to be costed as the
+    // selected brush is. A frame is painted at most where its region is.
     HGDIOBJ previous = given ? SelectObject(m_dc, brush) : nullptr;
     const bool inverted = drawing == RegionDrawing::Invert;
+    const SIZE frame = framed ? FrameSize(frameWidth, frameHeight) : SIZE{0, 0};
     const double rate = inverted ? PixelRate(false, true) : BrushRate(true, true);
-    if (Afford(kShape + RegionPaintCost(device, rate) + (inverted ? 0 : PatternCost(device.box())))) {
+    const double cost = kShape + RegionPaintCost(device, rate) + (inverted ? 0 : PatternCost(device.box())) +
+                        (framed ? FrameCost(device, frame) : 0);
+    if (Afford(cost)) {
         HRGN area = RegionObjectOf(std::move(device));
         if (inverted)
             InvertRgn(m_dc, area);
+        else if (framed)
+            FrameRgn(m_dc, area, HBRUSH(brush), frame.cx, frame.cy);
         else
             PaintRgn(m_dc, area);
         DeleteObject(area);

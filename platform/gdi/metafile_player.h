@@ -246,8 +246,10 @@ protected:
     bool DeviceRegion(const std::vector<RECT>& logical, Region& out);
     // Painting a device region at the rate a pixel, and its frame.
     double RegionPaintCost(const Region& device, double perPixel) const;
-    // The device region made its frame of the logical width and height.
-    bool ShrinkToFrame(Region& device, int logicalWidth, int logicalHeight);
+    // The device width and height of a region's frame, and the cost of
+    // finding it.
+    SIZE FrameSize(int logicalWidth, int logicalHeight) const;
+    static double FrameCost(const Region& device, SIZE frame);
     void SelectClipArea(Region device, int mode);
     // Scanning an outline into rows, without filling it.
     double OutlineCost(const std::vector<POINT>& outline) const;
