@@ -106,7 +106,7 @@ const double kRegionSpan = 35;       // a span of a region's row, painted on its
 const double kRegionPart = 10;       // a band or span of a region, copied and passed over as it is painted
 const double kFramePart = 60;        // a band or span of a region, each time shrinking it to its frame passes it
 const double kRegionRect = 800;      // a rectangle of a region: read, made a region of its own
-const double kJoinedPart = 20;       // ... and at each round of joining the rectangles in pairs
+const double kJoinedPart = 20;       // a band or span of two regions joined, or of what they make
 const double kSelectedPart = 60;     // a band or span of a region selected as the clip: gathered, joined, copied
 
 // The bands and spans of a region: what operations on it pass over.
@@ -1732,28 +1732,51 @@ bool MetafilePlayer::ReadRegionData(const RecordReader& record, size_t offset, u
 
 bool MetafilePlayer::AffordJoin(size_t rects)
 {
-    uint64_t levels = 1;
-    while (rects >> levels)
-        levels++;
-    return Afford(kShape + double(rects) * (kRegionRect + double(levels) * kJoinedPart));
+    return Afford(kShape + double(rects) * kRegionRect);
 }
 
-// Rectangles that overlap across each other join into more parts than
-// they had: that work is charged as it shows.
+namespace {
+
+size_t MostSpans(const Region& r)
+{
+    size_t most = 0;
+    for (const Band& band : r.bands())
+        most = std::max(most, band.spans.size());
+    return most;
+}
+
+}  // namespace
+
+// A join passes over the parts of both regions and makes those of the
+// result: work charged as it shows, in sums dear enough to weigh. One that
+// could pass the budget by itself is not begun: it makes at most a band
+// for each band edge of either, each with the spans of both.
+bool MetafilePlayer::JoinInto(Region& area, const Region& part, int mode, double& owed)
+{
+    const double given = Parts(area) + Parts(part);
+    const double most =
+        2 * double(area.bands().size() + part.bands().size()) * double(MostSpans(area) + MostSpans(part));
+    const double dearest = (given + most) * kJoinedPart;
+    if (dearest > kPlaybackBudget - m_spent) {
+        Afford(dearest);
+        return false;
+    }
+    area = Region::combine(area, part, mode);
+    owed += (given + Parts(area)) * kJoinedPart;
+    const double kDearRecord = 1e6;
+    return owed < kDearRecord || Afford(std::exchange(owed, 0));
+}
+
 bool MetafilePlayer::JoinRects(std::vector<Region> parts, Region& out)
 {
-    const double kDearRecord = 1e6;
-    double grown = 0;
+    double owed = 0;
     for (size_t step = 1; step < parts.size(); step *= 2)
         for (size_t i = 0; i + step < parts.size(); i += 2 * step) {
-            const double before = Parts(parts[i]) + Parts(parts[i + step]);
-            parts[i] = Region::combine(parts[i], parts[i + step], RGN_OR);
-            parts[i + step] = Region();
-            grown += std::max(0.0, Parts(parts[i]) - before) * kJoinedPart;
-            if (grown >= kDearRecord && !Afford(std::exchange(grown, 0)))
+            if (!JoinInto(parts[i], parts[i + step], RGN_OR, owed))
                 return false;
+            parts[i + step] = Region();
         }
-    if (grown > 0 && !Afford(grown))
+    if (owed > 0 && !Afford(owed))
         return false;
     out = parts.empty() ? Region() : std::move(parts[0]);
     return true;
@@ -1920,11 +1943,16 @@ void MetafilePlayer::SelectClipFigures(const std::vector<std::vector<POINT>>& fi
     const int fillMode = GetPolyFillMode(m_dc);
     const Rows picture{int(m_dest.top) - 1, int(m_dest.bottom) + 1};
     Region area;
-    for (const std::vector<POINT>& figure : figures)
-        if (figure.size() >= 3)
-            area = Region::combine(area, polygonRegion(figure.data(), int(figure.size()), fillMode, picture),
-                                   fillMode == ALTERNATE ? RGN_XOR : RGN_OR);
-    SelectClipArea(std::move(area), mode);
+    double owed = 0;
+    for (const std::vector<POINT>& figure : figures) {
+        if (figure.size() < 3)
+            continue;
+        const Region part = polygonRegion(figure.data(), int(figure.size()), fillMode, picture);
+        if (!JoinInto(area, part, fillMode == ALTERNATE ? RGN_XOR : RGN_OR, owed))
+            return;
+    }
+    if (owed == 0 || Afford(owed))
+        SelectClipArea(std::move(area), mode);
 }
 
 // The offset is logical: the mapping scales and turns it.

@@ -243,6 +243,9 @@ protected:
     // the count refuses the work.
     bool AffordJoin(size_t rects);
     bool JoinRects(std::vector<Region> parts, Region& out);
+    // Joins the part into the area by the mode, charging what the join
+    // makes beyond its inputs into owed; false once the count refuses it.
+    bool JoinInto(Region& area, const Region& part, int mode, double& owed);
     bool DeviceRegion(const std::vector<RECT>& logical, Region& out);
     // Painting a device region at the rate a pixel, and its frame.
     double RegionPaintCost(const Region& device, double perPixel) const;

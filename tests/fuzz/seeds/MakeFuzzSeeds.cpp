@@ -1049,6 +1049,23 @@ Bytes RegionsWmf(bool damaged)
     return Placeable(records, 100, 100, 96);
 }
 
+// A region of 2000 columns and 2000 rows of the picture crossing each
+// other: 4000 rectangles that join into millions of parts.
+Bytes CrossingRegionEmf()
+{
+    std::vector<unsigned> rects;
+    for (unsigned i = 0; i < 2000; i++)
+        rects.insert(rects.end(), {2 * i, 0, 2 * i + 1, 4000, 0, 2 * i, 4000, 2 * i + 1});
+    const std::vector<unsigned> data = RegionData(rects, 4000);
+    Bytes emf = EmfHeader(3999, 3999, 4);
+    EmfRecord(emf, 39, {1, 0, 0x2080C0, 0});
+    EmfRecord(emf, 71, Joined({0, 0, 3999, 3999, unsigned(4 * data.size()), 1}, data));
+    for (unsigned v : {14u, 20u, 0u, 16u, 20u})  // end
+        Put32(emf, v);
+    WithLength(emf);
+    return emf;
+}
+
 void WmfSeeds(const fs::path& dir)
 {
     WriteSeed(dir, "placeable.wmf", ShapesWmf(3));
@@ -1108,6 +1125,7 @@ void WmfSeeds(const fs::path& dir)
     WriteSeed(dir, "spaced.wmf", Placeable(spaced, 400, 400, 96));
     WriteSeed(dir, "blits.emf", BlitsEmf());
     WriteSeed(dir, "damaged-blits.emf", DamagedBlitsEmf());
+    WriteSeed(dir, "crossing-region.emf", CrossingRegionEmf());
     WriteSeed(dir, "regions.emf", RegionsEmf(false));
     WriteSeed(dir, "damaged-regions.emf", RegionsEmf(true));
     WriteSeed(dir, "regions.wmf", RegionsWmf(false));
