@@ -239,8 +239,8 @@ protected:
     // Charges a clip operation that combines the given number of rectangles.
     bool AffordClip(uint64_t rects);
     double ClipCost() const;
-    // Charges joining the rectangles, then joins them in pairs; false once
-    // the count refuses the work.
+    // Charges making regions of the rectangles; joins them in pairs, false
+    // once the count refuses the work.
     bool AffordJoin(size_t rects);
     bool JoinRects(std::vector<Region> parts, Region& out);
     // Joins the part into the area by the mode, charging what the join

@@ -248,7 +248,8 @@ TEST(MetafileRegions, FrameInvertAndPaintOfEnhancedMetafiles)
         Append(et, createbrushindirect_set(&brush, eht, logbrush_set(U_BS_SOLID, Ref(kInk), 0)));
         PU_RGNDATA data = RegionData(logical);
         if (drawing == 0) {
-            Append(et, U_EMRFRAMERGN_set(rectl_set(pointl_set(0, 0), pointl_set(40, 30)), brush, sizel_set(2, 1), data));
+            const U_RECTL bounds = rectl_set(pointl_set(0, 0), pointl_set(40, 30));
+            Append(et, U_EMRFRAMERGN_set(bounds, brush, sizel_set(2, 1), data));
         } else if (drawing == 1) {
             free(data);
             data = RegionData({1, 1, 8, 4, 3, 2, 12, 8});  // overlapping
