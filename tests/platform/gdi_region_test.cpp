@@ -251,4 +251,32 @@ TEST(GdiRegion, DrawingThroughAClipKeepsToItPixelForPixel)
     DeleteObject(holes);
 }
 
+// Regions and clip offsets are logical: the DC's origins place them. A
+// frame keeps inside its region, two columns wide and a row high; the clip
+// moves by the offset, and inverting turns only what it holds.
+TEST(GdiRegion, FramesInvertsAndClipOffsetsFollowTheOrigins)
+{
+    Canvas c(12, 9);
+    c.fill(0);
+    SetViewportOrgEx(c.dc, 2, 1, nullptr);
+    HRGN region = CreateRectRgn(0, 0, 8, 6);
+    HBRUSH brush = CreateSolidBrush(RGB(255, 128, 0));
+    EXPECT_FALSE(FrameRgn(c.dc, region, brush, 0, 1));
+    EXPECT_TRUE(FrameRgn(c.dc, region, brush, 2, 1));
+    EXPECT_EQ(c.mask(0xFF8000), rows({"............", "..########..", "..##....##..", "..##....##..",
+                                      "..##....##..", "..##....##..", "..########..", "............",
+                                      "............"}));
+    IntersectClipRect(c.dc, 0, 0, 3, 3);
+    EXPECT_EQ(OffsetClipRgn(c.dc, 1, 4), SIMPLEREGION);
+    HRGN all = CreateRectRgn(-2, -1, 10, 8);
+    EXPECT_TRUE(InvertRgn(c.dc, all));
+    EXPECT_EQ(c.mask(0xFFFFFF), rows({"............", "............", "............", "............",
+                                      "............", "....##......", "............", "...###......",
+                                      "............"}));
+    EXPECT_EQ(c.count(0x007FFF), 4);  // the frame's pixels the clip holds, inverted
+    DeleteObject(all);
+    DeleteObject(region);
+    DeleteObject(brush);
+}
+
 }  // namespace
