@@ -335,7 +335,7 @@ bool EmfPlayer::PlayShape(uint32_t type, const RecordReader& r)
         return true;
     case kLineTo:
         if (m_inPath)
-            AddToPath({{double(r.S32(8)), double(r.S32(12))}}, false);
+            ContinuePath({{double(r.S32(8)), double(r.S32(12))}});
         else
             LineTo(r.S32(8), r.S32(12));
         m_position = {double(r.S32(8)), double(r.S32(12))};
@@ -347,18 +347,31 @@ bool EmfPlayer::PlayShape(uint32_t type, const RecordReader& r)
     }
     case kRectangle:
         if (m_inPath)
-            AddToPath({{double(left), double(top)}, {double(right), double(top)},
-                       {double(right), double(bottom)}, {double(left), double(bottom)}}, true);
+            AddClosedFigure({{double(left), double(top)}, {double(right), double(top)},
+                             {double(right), double(bottom)}, {double(left), double(bottom)}});
         else
             DrawRectangle(left, top, right, bottom);
         return true;
-    case kEllipse: DrawEllipse(left, top, right, bottom); return true;
-    case kRoundRect: DrawRoundRect(left, top, right, bottom, r.S32(24), r.S32(28)); return true;
+    case kEllipse:
+        if (m_inPath)
+            AddClosedFigure(EllipseOutline(left, top, right, bottom, {0, 0}));
+        else
+            DrawEllipse(left, top, right, bottom);
+        return true;
+    case kRoundRect:
+        if (m_inPath)
+            AddClosedFigure(RoundRectOutline(left, top, right, bottom, r.S32(24), r.S32(28), {0, 0}));
+        else
+            DrawRoundRect(left, top, right, bottom, r.S32(24), r.S32(28));
+        return true;
     case kArc:
     case kChord:
     case kPie: {
         ArcKind kind = type == kPie ? ArcKind::Pie : type == kChord ? ArcKind::Chord : ArcKind::Arc;
-        DrawArc(kind, left, top, right, bottom, r.S32(24), r.S32(28), r.S32(32), r.S32(36));
+        if (m_inPath)
+            AddArcToPath(kind, left, top, right, bottom, r.S32(24), r.S32(28), r.S32(32), r.S32(36));
+        else
+            DrawArc(kind, left, top, right, bottom, r.S32(24), r.S32(28), r.S32(32), r.S32(36));
         return true;
     }
     default: return false;
@@ -382,7 +395,10 @@ bool EmfPlayer::PlayPoly(uint32_t type, const RecordReader& r)
         }
         if (m_inPath) {
             for (const std::vector<PointD>& ring : rings)
-                AddToPath(ring, true);
+                if (base == kPolyPolygon)
+                    AddClosedFigure(ring);
+                else
+                    AddToPath(ring, true);
         } else if (base == kPolyPolygon) {
             DrawPolyPolygon(rings);
         } else {
@@ -397,7 +413,7 @@ bool EmfPlayer::PlayPoly(uint32_t type, const RecordReader& r)
     switch (base) {
     case kPolygon:
         if (m_inPath)
-            AddToPath(points, true);
+            AddClosedFigure(points);
         else
             DrawPolygon(points);
         break;
@@ -426,7 +442,7 @@ bool EmfPlayer::PlayPoly(uint32_t type, const RecordReader& r)
         if (base == kPolylineTo)
             line.insert(line.begin(), m_position);
         if (m_inPath)
-            AddToPath(std::vector<PointD>(line.begin() + 1, line.end()), false);
+            ContinuePath(std::vector<PointD>(line.begin() + 1, line.end()));
         else
             DrawPolyline(line);
         m_position = line.back();
@@ -443,10 +459,21 @@ void EmfPlayer::ClearPath()
     m_path.clear();
     m_closed.clear();
     m_devicePath.clear();
+    m_pathPoints = 0;
 }
+
+// A path holds at most so many points: curves and shapes add many points
+// for few bytes, and the path is kept until it is drawn. A drawing whose
+// path would grow past them is refused.
+const size_t kMostPathPoints = size_t(1) << 21;
 
 void EmfPlayer::AddToPath(const std::vector<PointD>& points, bool newFigure)
 {
+    if (points.size() > kMostPathPoints - m_pathPoints) {
+        Refuse();
+        return;
+    }
+    m_pathPoints += points.size();
     if (newFigure || m_path.empty()) {
         m_path.emplace_back();
         m_closed.push_back(false);
@@ -455,6 +482,33 @@ void EmfPlayer::AddToPath(const std::vector<PointD>& points, bool newFigure)
     m_path.back().insert(m_path.back().end(), points.begin(), points.end());
     const std::vector<POINT> device = ToDevicePoints(points);
     m_devicePath.back().insert(m_devicePath.back().end(), device.begin(), device.end());
+}
+
+// A closed shape in a path is a figure of its own, closed.
+void EmfPlayer::AddClosedFigure(std::vector<PointD> points)
+{
+    if (points.empty())
+        return;
+    points.push_back(points.front());
+    AddToPath(points, true);
+    if (!m_closed.empty())
+        m_closed.back() = true;
+}
+
+// An arc in a path starts a figure of its own; a chord's and a pie's are
+// closed, the pie's through the centre.
+void EmfPlayer::AddArcToPath(ArcKind kind, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
+                             int yEnd)
+{
+    std::vector<PointD> points = ArcPoints(left, top, right, bottom, xStart, yStart, xEnd, yEnd);
+    if (points.empty())
+        return;
+    if (kind == ArcKind::Pie)
+        points.insert(points.begin(), {(double(left) + right) / 2, (double(top) + bottom) / 2});
+    if (kind == ArcKind::Arc)
+        AddToPath(points, true);
+    else
+        AddClosedFigure(std::move(points));
 }
 
 void EmfPlayer::FinishPath(bool fill, bool stroke)

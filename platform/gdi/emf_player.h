@@ -44,6 +44,9 @@ private:
     void PlayPolyDraw(const RecordReader& r, bool small);
     void DrawFigures(const std::vector<std::vector<PointD>>& figures);
     void ClearPath();
+    void AddClosedFigure(std::vector<PointD> points);
+    void AddArcToPath(ArcKind kind, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
+                      int yEnd);
 
     double m_frameLeft, m_frameTop, m_scaleX, m_scaleY;
     PointD m_position{0, 0};
@@ -54,6 +57,7 @@ private:
     // The path's figures on the device, as the transform placed each point
     // when it was added: what a clip path selects.
     std::vector<std::vector<POINT>> m_devicePath;
+    size_t m_pathPoints = 0;
 };
 
 }  // namespace gdi

@@ -582,6 +582,11 @@ bool MetafilePlayer::KeepPlaying()
     return !Exhausted() && !m_deadline.Passed(m_spent);
 }
 
+void MetafilePlayer::Refuse()
+{
+    m_spent = std::max(m_spent, 2 * kPlaybackBudget);
+}
+
 // Work dear enough to matter is weighed against the deadline before it
 // begins, so that no single record runs far past it.
 bool MetafilePlayer::Afford(double nanoseconds)
@@ -959,18 +964,7 @@ bool MetafilePlayer::DashesEllipses() const
 void MetafilePlayer::DrawEllipse(int left, int top, int right, int bottom)
 {
     if (Turns() || DashesEllipses()) {
-        // As many sides as the turned ellipse's outline needs on the device.
-        const PointD inset = FrameInset();
-        const double cx = (double(left) + right) / 2, cy = (double(top) + bottom) / 2;
-        const double rx = std::max(0.0, std::fabs(double(right) - left) / 2 - inset.x);
-        const double ry = std::max(0.0, std::fabs(double(bottom) - top) / 2 - inset.y);
-        const int steps = arcChords(ScaleLength(rx), ScaleLength(ry), 2 * M_PI);
-        std::vector<PointD> points;
-        for (int i = 0; i < steps; i++) {
-            const double a = 2 * M_PI * i / steps;
-            points.push_back({cx + rx * std::cos(a), cy - ry * std::sin(a)});
-        }
-        DrawPolygon(points);
+        DrawPolygon(EllipseOutline(left, top, right, bottom, FrameInset()));
         return;
     }
     RECT r = ToDeviceRect(left, top, right, bottom);
@@ -983,8 +977,29 @@ void MetafilePlayer::DrawEllipse(int left, int top, int right, int bottom)
 
 void MetafilePlayer::DrawRoundRect(int left, int top, int right, int bottom, int width, int height)
 {
+    DrawPolygon(RoundRectOutline(left, top, right, bottom, width, height, FrameInset()));
+}
+
+// As many sides as the ellipse's outline needs on the device, its radii
+// less the inset.
+std::vector<PointD> MetafilePlayer::EllipseOutline(int left, int top, int right, int bottom, PointD inset) const
+{
+    const double cx = (double(left) + right) / 2, cy = (double(top) + bottom) / 2;
+    const double rx = std::max(0.0, std::fabs(double(right) - left) / 2 - inset.x);
+    const double ry = std::max(0.0, std::fabs(double(bottom) - top) / 2 - inset.y);
+    const int steps = arcChords(ScaleLength(rx), ScaleLength(ry), 2 * M_PI);
+    std::vector<PointD> points;
+    for (int i = 0; i < steps; i++) {
+        const double a = 2 * M_PI * i / steps;
+        points.push_back({cx + rx * std::cos(a), cy - ry * std::sin(a)});
+    }
+    return points;
+}
+
+std::vector<PointD> MetafilePlayer::RoundRectOutline(int left, int top, int right, int bottom, int width, int height,
+                                                     PointD inset) const
+{
     double l = left, r = right, t = top, b = bottom;
-    const PointD inset = FrameInset();
     Shrink(l, r, inset.x);
     Shrink(t, b, inset.y);
     double rx = std::min(std::fabs(double(width)) / 2, (r - l) / 2);
@@ -998,7 +1013,7 @@ void MetafilePlayer::DrawRoundRect(int left, int top, int right, int bottom, int
             double a = (c + double(i) / steps) * M_PI / 2;
             points.push_back({corners[c][0] + rx * std::cos(a), corners[c][1] - ry * std::sin(a)});
         }
-    DrawPolygon(points);
+    return points;
 }
 
 void MetafilePlayer::DrawArc(ArcKind kind, int left, int top, int right, int bottom, int xStart,

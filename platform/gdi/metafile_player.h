@@ -147,6 +147,11 @@ protected:
     void DrawEllipse(int left, int top, int right, int bottom);
     bool DashesEllipses() const;
     void DrawRoundRect(int left, int top, int right, int bottom, int width, int height);
+    // The outlines of closed shapes as polygons of logical points, the
+    // ellipse's radii less the inset, the round rectangle's box shrunk by it.
+    std::vector<PointD> EllipseOutline(int left, int top, int right, int bottom, PointD inset) const;
+    std::vector<PointD> RoundRectOutline(int left, int top, int right, int bottom, int width, int height,
+                                         PointD inset) const;
     enum class ArcKind { Arc, Chord, Pie };
     void DrawArc(ArcKind kind, int left, int top, int right, int bottom, int xStart, int yStart,
                  int xEnd, int yEnd);
@@ -236,6 +241,8 @@ protected:
     // Charges the work of a drawing, in nanoseconds; false once the budget
     // is spent.
     bool Afford(double nanoseconds);
+    // The drawing is refused, whatever it has cost so far.
+    void Refuse();
     // Charges a clip operation that combines the given number of rectangles.
     bool AffordClip(uint64_t rects);
     double ClipCost() const;

@@ -306,3 +306,66 @@ TEST(MetafileRegions, RegionDrawingsOfWindowsMetafiles)
         });
     }
 }
+
+// Ellipses, rectangles and lines in a path are its figures: an ellipse
+// clips what follows to itself, a rectangle strokes all four sides, and a
+// line drawn first starts from the current position.
+TEST(MetafileRegions, ShapesInAPathAreItsFigures)
+{
+    const std::string path = ScratchDir("wmf") + "/shapes-path.emf";
+    EMFHANDLES* eht = nullptr;
+    EMFTRACK* et = StartGround(path, &eht);
+    uint32_t pen;
+    Append(et, createpen_set(&pen, eht, logpen_set(U_PS_SOLID, point_set(1, 1), Ref(kOther))));
+    Append(et, selectobject_set(pen, eht));
+    Append(et, U_EMRBEGINPATH_set());
+    Append(et, U_EMRRECTANGLE_set(rectl_set(pointl_set(3, 2), pointl_set(13, 9))));
+    Append(et, U_EMRENDPATH_set());
+    Append(et, U_EMRSTROKEPATH_set(rectl_set(pointl_set(0, 0), pointl_set(40, 30))));
+    Append(et, U_EMRMOVETOEX_set(pointl_set(2, 28)));
+    Append(et, U_EMRBEGINPATH_set());
+    Append(et, U_EMRLINETO_set(pointl_set(37, 28)));
+    Append(et, U_EMRENDPATH_set());
+    Append(et, U_EMRSTROKEPATH_set(rectl_set(pointl_set(0, 0), pointl_set(40, 30))));
+    Append(et, U_EMRBEGINPATH_set());
+    Append(et, U_EMRELLIPSE_set(rectl_set(pointl_set(15, 4), pointl_set(39, 26))));
+    Append(et, U_EMRENDPATH_set());
+    Append(et, U_EMRSELECTCLIPPATH_set(U_RGN_COPY));
+    FillAll(et, eht, kInk);
+    FinishEmf(et, eht);
+    CRasterImage img;
+    ASSERT_TRUE(img.Load(path.c_str(), RASTER_FORMAT_WMF)) << img.GetLastError();
+    for (int y = 0; y < 30; y++)
+        for (int x = 0; x < 40; x++) {
+            const Rgb pixel = PixelTopDown(img, x, y);
+            const bool side = (x == 3 || x == 13) && y >= 2 && y <= 9, end = (y == 2 || y == 9) && x >= 3 && x <= 13;
+            const double dx = (x + 0.5 - 27) / 12, dy = (y + 0.5 - 15) / 11, d = dx * dx + dy * dy;
+            if (side || end || (y == 28 && x >= 2 && x < 37)) {
+                ASSERT_EQ(pixel, kOther) << x << "," << y;
+            } else if (d < 0.8) {
+                ASSERT_EQ(pixel, kInk) << x << "," << y;
+            } else if (d > 1.2) {
+                ASSERT_EQ(pixel, kGround) << x << "," << y;
+            }
+        }
+}
+
+// Shapes add many points to a path for few bytes; a path may hold 2^21
+// of them, and a drawing whose path would hold more is refused.
+TEST(MetafileRegions, APathHoldsABoundedCountOfPoints)
+{
+    for (int ellipses : {1023, 1024}) {
+        SCOPED_TRACE(ellipses);
+        const std::string path = ScratchDir("wmf") + "/long-path.emf";
+        EMFHANDLES* eht = nullptr;
+        EMFTRACK* et = StartGround(path, &eht);
+        Append(et, U_EMRBEGINPATH_set());
+        // 2,048 chords and the closing point each.
+        for (int i = 0; i < ellipses; i++)
+            Append(et, U_EMRELLIPSE_set(rectl_set(pointl_set(-400, -300), pointl_set(400, 500))));
+        Append(et, U_EMRABORTPATH_set());
+        FinishEmf(et, eht);
+        CRasterImage img;
+        EXPECT_EQ(img.Load(path.c_str(), RASTER_FORMAT_WMF), ellipses == 1023) << img.GetLastError();
+    }
+}
