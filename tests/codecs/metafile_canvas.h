@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -45,6 +46,23 @@ inline void AppendText(EMFTRACK* et, U_POINTL at, const std::u16string& text, ui
     Append(et, U_EMREXTTEXTOUTW_set(rectl_set(pointl_set(0, 0), pointl_set(0, 0)), mode, 1.0f, 1.0f,
                                     reinterpret_cast<PU_EMRTEXT>(record)));
     free(record);
+}
+
+inline U_COLORREF Ref(Rgb c) { return U_RGB(c.r, c.g, c.b); }
+
+inline bool Inside(int x, int y, int left, int top, int right, int bottom)
+{
+    return x >= left && x < right && y >= top && y < bottom;
+}
+
+// Every pixel of the picture as expected(x, y) gives it.
+inline void ExpectPicture(const std::string& path, const std::function<Rgb(int, int)>& expected)
+{
+    CRasterImage img;
+    ASSERT_TRUE(img.Load(path.c_str(), RASTER_FORMAT_WMF)) << img.GetLastError();
+    for (int y = 0; y < int(img.GetHeight()); y++)
+        for (int x = 0; x < int(img.GetWidth()); x++)
+            ASSERT_EQ(PixelTopDown(img, x, y), expected(x, y)) << x << "," << y;
 }
 
 // The pixels of a colour, relative to the point.
@@ -149,6 +167,16 @@ inline void EmfFont(EMFTRACK* et, EMFHANDLES* eht, int height, int escapement, i
     emf_append(reinterpret_cast<U_ENHMETARECORD*>(extcreatefontindirectw_set(&handle, eht, reinterpret_cast<char*>(&font), nullptr)),
                et, 1);
     emf_append(reinterpret_cast<U_ENHMETARECORD*>(selectobject_set(handle, eht)), et, 1);
+}
+
+// An exact picture of 40 x 30 painted in the ground colour, without a pen.
+inline EMFTRACK* StartGround(const std::string& path, EMFHANDLES** eht, Rgb ground)
+{
+    EMFTRACK* et = StartExactEmf(path, 40, 30, eht);
+    EmfBrush(et, *eht, ground);
+    Append(et, selectobject_set(U_NULL_PEN, *eht));
+    Append(et, U_EMRRECTANGLE_set(rectl_set(pointl_set(0, 0), pointl_set(41, 31))));
+    return et;
 }
 
 inline void FinishEmf(EMFTRACK* et, EMFHANDLES* eht)

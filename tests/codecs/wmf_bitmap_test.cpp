@@ -23,33 +23,6 @@ namespace {
 
 const Rgb kGround{200, 120, 40};
 
-U_COLORREF Ref(Rgb c) { return U_RGB(c.r, c.g, c.b); }
-
-// Every pixel of the picture as expected(x, y) gives it.
-void ExpectPicture(const std::string& path, const std::function<Rgb(int, int)>& expected)
-{
-    CRasterImage img;
-    ASSERT_TRUE(img.Load(path.c_str(), RASTER_FORMAT_WMF)) << img.GetLastError();
-    for (int y = 0; y < int(img.GetHeight()); y++)
-        for (int x = 0; x < int(img.GetWidth()); x++)
-            ASSERT_EQ(PixelTopDown(img, x, y), expected(x, y)) << x << "," << y;
-}
-
-bool Inside(int x, int y, int left, int top, int right, int bottom)
-{
-    return x >= left && x < right && y >= top && y < bottom;
-}
-
-// An exact picture of 40 x 30 painted in the ground colour, without a pen.
-EMFTRACK* StartGround(const std::string& path, EMFHANDLES** eht)
-{
-    EMFTRACK* et = StartExactEmf(path, 40, 30, eht);
-    EmfBrush(et, *eht, kGround);
-    Append(et, selectobject_set(U_NULL_PEN, *eht));
-    Append(et, U_EMRRECTANGLE_set(rectl_set(pointl_set(0, 0), pointl_set(41, 31))));
-    return et;
-}
-
 const U_RECTL kNoBounds = {0, 0, 0, 0};
 const U_XFORM kIdentity = {1, 0, 0, 1, 0, 0};
 const U_COLORREF kNoColour = U_RGB(0, 0, 0);
@@ -148,7 +121,7 @@ TEST(WmfBitmaps, AlphaBlendsOverAColouredGround)
 {
     const std::string path = ScratchDir("wmf") + "/blend.emf";
     EMFHANDLES* eht;
-    EMFTRACK* et = StartGround(path, &eht);
+    EMFTRACK* et = StartGround(path, &eht, kGround);
     // Premultiplied (R, G, B) under their alphas 128 and 90, each three
     // pixels wide and four high.
     Dib perPixel = MakeDib(2, {{Bgr({100, 20, 60}, 128), Bgr({0, 90, 30}, 90)}}, 32);
@@ -185,7 +158,7 @@ TEST(WmfBitmaps, TransparentBlitLeavesTheKeyColourOut)
 {
     const std::string path = ScratchDir("wmf") + "/transparent.emf";
     EMFHANDLES* eht;
-    EMFTRACK* et = StartGround(path, &eht);
+    EMFTRACK* et = StartGround(path, &eht, kGround);
     const Rgb key{0, 255, 0}, nearKey{0, 254, 0}, red{230, 10, 20}, blue{30, 40, 220};
     const Rgb rows[2][3] = {{key, red, nearKey}, {blue, key, red}};
     Dib dib = MakeDib(3, {{Bgr(key), Bgr(red), Bgr(nearKey)}, {Bgr(blue), Bgr(key), Bgr(red)}}, 24);
@@ -210,7 +183,7 @@ TEST(WmfBitmaps, GradientsShadeRectanglesAndTriangles)
 {
     const std::string path = ScratchDir("wmf") + "/gradient.emf";
     EMFHANDLES* eht;
-    EMFTRACK* et = StartGround(path, &eht);
+    EMFTRACK* et = StartGround(path, &eht, kGround);
     U_TRIVERTEX across[2] = {{2, 2, 0xff00, 0x0000, 0x4000, 0}, {34, 8, 0x0000, 0xff00, 0xc000, 0}};
     const uint32_t pair[2] = {0, 1};
     Append(et, U_EMRGRADIENTFILL_set(kNoBounds, 2, 1, U_GRADIENT_FILL_RECT_H, across, pair));
@@ -248,7 +221,7 @@ TEST(WmfBitmaps, SetDibitsToDeviceDrawsTheScansItHolds)
 {
     const std::string path = ScratchDir("wmf") + "/scans.emf";
     EMFHANDLES* eht;
-    EMFTRACK* et = StartGround(path, &eht);
+    EMFTRACK* et = StartGround(path, &eht, kGround);
     const Rgb scan1[3] = {{250, 0, 0}, {0, 250, 0}, {0, 0, 250}}, scan2[3] = {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}};
     // The rows as stored, bottom first: scan 1, then scan 2.
     Dib held = MakeDib(3, {{Bgr(scan2[0]), Bgr(scan2[1]), Bgr(scan2[2])}, {Bgr(scan1[0]), Bgr(scan1[1]), Bgr(scan1[2])}}, 24);
@@ -271,7 +244,7 @@ TEST(WmfBitmaps, MaskBlitTakesEachOfItsTwoOperationsByTheMask)
 {
     const std::string path = ScratchDir("wmf") + "/mask.emf";
     EMFHANDLES* eht;
-    EMFTRACK* et = StartGround(path, &eht);
+    EMFTRACK* et = StartGround(path, &eht, kGround);
     const Rgb colours[2][4] = {{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {90, 90, 90}},
                                {{15, 240, 200}, {128, 64, 32}, {1, 2, 3}, {250, 250, 5}}};
     Dib source = MakeDib(4, {{Bgr(colours[0][0]), Bgr(colours[0][1]), Bgr(colours[0][2]), Bgr(colours[0][3])},
@@ -306,7 +279,7 @@ TEST(WmfBitmaps, ParallelogramBlitShearsTheSource)
 {
     const std::string path = ScratchDir("wmf") + "/plg.emf";
     EMFHANDLES* eht;
-    EMFTRACK* et = StartGround(path, &eht);
+    EMFTRACK* et = StartGround(path, &eht, kGround);
     const Rgb colours[2][2] = {{{240, 10, 10}, {10, 240, 10}}, {{10, 10, 240}, {250, 250, 0}}};
     Dib source = MakeDib(2, {{Bgr(colours[0][0]), Bgr(colours[0][1])}, {Bgr(colours[1][0]), Bgr(colours[1][1])}}, 24);
     Dib mask = MakeMask({"11", "10"});
@@ -376,7 +349,7 @@ TEST(WmfBitmaps, BlitSourceRowsCountFromTheTop)
             rows[size_t(y)].push_back(Bgr(c[y][x]));
     const std::string path = ScratchDir("wmf") + "/source-rows.emf";
     EMFHANDLES* eht;
-    EMFTRACK* et = StartGround(path, &eht);
+    EMFTRACK* et = StartGround(path, &eht, kGround);
     for (bool topDown : {false, true}) {
         Dib dib = MakeDib(3, rows, 24, topDown);
         const int x = topDown ? 20 : 4;

@@ -26,8 +26,6 @@ const Rgb kGround{16, 32, 48};
 const Rgb kText{15, 0, 240};
 const Rgb kBack{0, 255, 15};
 
-U_COLORREF Ref(Rgb c) { return U_RGB(c.r, c.g, c.b); }
-
 int Wrap(int v, int n) { return ((v % n) + n) % n; }
 
 // Every pixel of the picture: expected(x, y) inside the box, the ground
@@ -41,16 +39,6 @@ void ExpectPixels(const std::string& path, RECT box, const std::function<Rgb(int
             const bool inside = x >= box.left && x < box.right && y >= box.top && y < box.bottom;
             ASSERT_EQ(PixelTopDown(img, x, y), inside ? expected(x, y) : kGround) << x << "," << y;
         }
-}
-
-// An exact picture of 40 x 30 painted in the ground colour, without a pen.
-EMFTRACK* StartGround(const std::string& path, EMFHANDLES** eht)
-{
-    EMFTRACK* et = StartExactEmf(path, 40, 30, eht);
-    EmfBrush(et, *eht, kGround);
-    Append(et, selectobject_set(U_NULL_PEN, *eht));
-    Append(et, U_EMRRECTANGLE_set(rectl_set(pointl_set(0, 0), pointl_set(41, 31))));
-    return et;
 }
 
 void SelectHatch(EMFTRACK* et, EMFHANDLES* eht, uint32_t hatch)
@@ -127,7 +115,7 @@ TEST(WmfBrushes, HatchesLieOnTheBrushOriginTheRecordSets)
     for (const Case& c : {Case{U_HS_BDIAGONAL, kBackward, U_OPAQUE}, Case{U_HS_CROSS, kCross, U_TRANSPARENT}}) {
         const std::string path = dir + "/hatch.emf";
         EMFHANDLES* eht;
-        EMFTRACK* et = StartGround(path, &eht);
+        EMFTRACK* et = StartGround(path, &eht, kGround);
         Append(et, U_EMRSETBRUSHORGEX_set(pointl_set(3, 5)));
         Append(et, U_EMRSETBKCOLOR_set(Ref(kGap)));
         Append(et, U_EMRSETBKMODE_set(c.mode));
@@ -147,7 +135,7 @@ TEST(WmfBrushes, MonochromeBrushTakesTheColoursOfEachFill)
     const std::string dir = ScratchDir("wmf");
     const std::string path = dir + "/mono.emf";
     EMFHANDLES* eht;
-    EMFTRACK* et = StartGround(path, &eht);
+    EMFTRACK* et = StartGround(path, &eht, kGround);
     Dib1 dib = MakeDib1();
     uint32_t brush;
     Append(et, createmonobrush_set(&brush, eht, U_DIB_RGB_COLORS, reinterpret_cast<PU_BITMAPINFO>(&dib), 8,
@@ -177,7 +165,7 @@ TEST(WmfBrushes, DibPatternBrushGoesThroughItsColourTable)
     const std::string dir = ScratchDir("wmf");
     const std::string path = dir + "/dib.emf";
     EMFHANDLES* eht;
-    EMFTRACK* et = StartGround(path, &eht);
+    EMFTRACK* et = StartGround(path, &eht, kGround);
     Dib8 dib = MakeDib8();
     uint32_t brush;
     Append(et, createdibpatternbrushpt_set(&brush, eht, U_DIB_RGB_COLORS, reinterpret_cast<PU_BITMAPINFO>(&dib), 12,
@@ -261,7 +249,7 @@ TEST(WmfBrushes, TurnedShapesKeepTheDevicePattern)
     const std::string dir = ScratchDir("wmf");
     const std::string path = dir + "/turned.emf";
     EMFHANDLES* eht;
-    EMFTRACK* et = StartGround(path, &eht);
+    EMFTRACK* et = StartGround(path, &eht, kGround);
     Append(et, U_EMRSETBKCOLOR_set(Ref(kGap)));
     Append(et, U_EMRSETBRUSHORGEX_set(pointl_set(6, 1)));
     SelectHatch(et, eht, U_HS_BDIAGONAL);
@@ -292,7 +280,7 @@ TEST(WmfBrushes, PatternInvertCombinesTheGroundWithThePattern)
     const std::string dir = ScratchDir("wmf");
     const std::string path = dir + "/patinvert.emf";
     EMFHANDLES* eht;
-    EMFTRACK* et = StartGround(path, &eht);
+    EMFTRACK* et = StartGround(path, &eht, kGround);
     Dib8 dib = MakeDib8();
     uint32_t brush;
     Append(et, createdibpatternbrushpt_set(&brush, eht, U_DIB_RGB_COLORS, reinterpret_cast<PU_BITMAPINFO>(&dib), 12,
@@ -319,7 +307,7 @@ TEST(WmfBrushes, DamagedPatternBrushRecordsMakeNoBrush)
     for (int damage = 0; damage < kDamages; damage++) {
         const std::string path = dir + "/damaged.emf";
         EMFHANDLES* eht;
-        EMFTRACK* et = StartGround(path, &eht);
+        EMFTRACK* et = StartGround(path, &eht, kGround);
         EmfBrush(et, eht, kGap);
         Dib8 dib = MakeDib8();
         std::vector<char> wide(2000, 0x55);

@@ -27,8 +27,6 @@ struct Point2 {
 const Rgb kInk{200, 16, 48};
 const Rgb kFill{32, 144, 96};
 
-U_COLORREF Ref(Rgb c) { return U_RGB(c.r, c.g, c.b); }
-
 // An exact picture drawing with a thin pen of the ink colour, or none, and
 // a brush of the fill colour, or none.
 EMFTRACK* StartCurves(const std::string& path, int width, int height, EMFHANDLES** eht, bool pen, bool brush)

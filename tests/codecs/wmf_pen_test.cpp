@@ -23,8 +23,6 @@ const Rgb kInk{200, 16, 48};
 const Rgb kFill{32, 144, 96};
 const Rgb kBack{15, 40, 230};
 
-U_COLORREF Ref(Rgb c) { return U_RGB(c.r, c.g, c.b); }
-
 // An extended pen made and selected; entries for a user's style.
 void SelectExtPen(EMFTRACK* et, EMFHANDLES* eht, uint32_t style, uint32_t width, std::vector<uint32_t> entries = {},
                   uint32_t brushStyle = U_BS_SOLID, uint32_t hatch = 0)

@@ -26,34 +26,7 @@ const Rgb kInk{20, 60, 220};
 const Rgb kOther{250, 10, 130};
 const Rgb kBack{0, 255, 15};
 
-U_COLORREF Ref(Rgb c) { return U_RGB(c.r, c.g, c.b); }
-
 Rgb Inverted(Rgb c) { return {uint8_t(255 - c.r), uint8_t(255 - c.g), uint8_t(255 - c.b)}; }
-
-bool Inside(int x, int y, int left, int top, int right, int bottom)
-{
-    return x >= left && x < right && y >= top && y < bottom;
-}
-
-// Every pixel of the picture as expected(x, y) gives it.
-void ExpectPicture(const std::string& path, const std::function<Rgb(int, int)>& expected)
-{
-    CRasterImage img;
-    ASSERT_TRUE(img.Load(path.c_str(), RASTER_FORMAT_WMF)) << img.GetLastError();
-    for (int y = 0; y < int(img.GetHeight()); y++)
-        for (int x = 0; x < int(img.GetWidth()); x++)
-            ASSERT_EQ(PixelTopDown(img, x, y), expected(x, y)) << x << "," << y;
-}
-
-// An exact picture of 40 x 30 painted in the ground colour, without a pen.
-EMFTRACK* StartGround(const std::string& path, EMFHANDLES** eht)
-{
-    EMFTRACK* et = StartExactEmf(path, 40, 30, eht);
-    EmfBrush(et, *eht, kGround);
-    Append(et, selectobject_set(U_NULL_PEN, *eht));
-    Append(et, U_EMRRECTANGLE_set(rectl_set(pointl_set(0, 0), pointl_set(41, 31))));
-    return et;
-}
 
 // Logical units of 2 x 3 pixels.
 void ScaleTwoByThree(EMFTRACK* et)
@@ -126,7 +99,7 @@ TEST(MetafileRegions, ClipPathJoinsTheClipByEveryMode)
         SCOPED_TRACE(mode);
         const std::string path = dir + "/clippath.emf";
         EMFHANDLES* eht = nullptr;
-        EMFTRACK* et = StartGround(path, &eht);
+        EMFTRACK* et = StartGround(path, &eht, kGround);
         Append(et, U_EMRINTERSECTCLIPRECT_set(rectl_set(pointl_set(4, 3), pointl_set(25, 20))));
         Append(et, U_EMRSETWORLDTRANSFORM_set(U_XFORM{2, 0, 0, 1.5f, 1, 2}));
         Append(et, U_EMRBEGINPATH_set());
@@ -153,7 +126,7 @@ TEST(MetafileRegions, ClipOffsetsAreLogical)
     const std::string dir = ScratchDir("wmf");
     const std::string emf = dir + "/offset.emf";
     EMFHANDLES* eht = nullptr;
-    EMFTRACK* et = StartGround(emf, &eht);
+    EMFTRACK* et = StartGround(emf, &eht, kGround);
     ScaleTwoByThree(et);
     Append(et, U_EMRINTERSECTCLIPRECT_set(rectl_set(pointl_set(2, 1), pointl_set(8, 4))));
     Append(et, U_EMROFFSETCLIPRGN_set(pointl_set(3, 2)));
@@ -211,7 +184,7 @@ TEST(MetafileRegions, FillPaintsTheRecordsBrushOverTheRegion)
                                   "....#...", "....#...", "....#...", "....#..."};
     const std::string path = ScratchDir("wmf") + "/fill.emf";
     EMFHANDLES* eht = nullptr;
-    EMFTRACK* et = StartGround(path, &eht);
+    EMFTRACK* et = StartGround(path, &eht, kGround);
     Append(et, U_EMRSETBKCOLOR_set(Ref(kBack)));
     ScaleTwoByThree(et);
     uint32_t hatch;
@@ -242,7 +215,7 @@ TEST(MetafileRegions, FrameInvertAndPaintOfEnhancedMetafiles)
         SCOPED_TRACE(drawing);
         const std::string path = dir + "/drawing.emf";
         EMFHANDLES* eht = nullptr;
-        EMFTRACK* et = StartGround(path, &eht);
+        EMFTRACK* et = StartGround(path, &eht, kGround);
         ScaleTwoByThree(et);
         uint32_t brush;
         Append(et, createbrushindirect_set(&brush, eht, logbrush_set(U_BS_SOLID, Ref(kInk), 0)));
@@ -314,7 +287,7 @@ TEST(MetafileRegions, ShapesInAPathAreItsFigures)
 {
     const std::string path = ScratchDir("wmf") + "/shapes-path.emf";
     EMFHANDLES* eht = nullptr;
-    EMFTRACK* et = StartGround(path, &eht);
+    EMFTRACK* et = StartGround(path, &eht, kGround);
     uint32_t pen;
     Append(et, createpen_set(&pen, eht, logpen_set(U_PS_SOLID, point_set(1, 1), Ref(kOther))));
     Append(et, selectobject_set(pen, eht));
@@ -358,7 +331,7 @@ TEST(MetafileRegions, APathHoldsABoundedCountOfPoints)
         SCOPED_TRACE(ellipses);
         const std::string path = ScratchDir("wmf") + "/long-path.emf";
         EMFHANDLES* eht = nullptr;
-        EMFTRACK* et = StartGround(path, &eht);
+        EMFTRACK* et = StartGround(path, &eht, kGround);
         Append(et, U_EMRBEGINPATH_set());
         // 2,048 chords and the closing point each.
         for (int i = 0; i < ellipses; i++)
