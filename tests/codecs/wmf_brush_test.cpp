@@ -158,6 +158,15 @@ TEST(WmfBrushes, MonochromeBrushTakesTheColoursOfEachFill)
     });
 }
 
+void SelectDib8Pattern(EMFTRACK* et, EMFHANDLES* eht)
+{
+    Dib8 dib = MakeDib8();
+    uint32_t brush;
+    Append(et, createdibpatternbrushpt_set(&brush, eht, U_DIB_RGB_COLORS, reinterpret_cast<PU_BITMAPINFO>(&dib), 12,
+                                           reinterpret_cast<const char*>(dib.bits)));
+    Append(et, selectobject_set(brush, eht));
+}
+
 // A DIB pattern brush of 8 bits paints its pixels through its colour
 // table, tiled from the origin, its bits apart from its header.
 TEST(WmfBrushes, DibPatternBrushGoesThroughItsColourTable)
@@ -166,11 +175,7 @@ TEST(WmfBrushes, DibPatternBrushGoesThroughItsColourTable)
     const std::string path = dir + "/dib.emf";
     EMFHANDLES* eht;
     EMFTRACK* et = StartGround(path, &eht, kGround);
-    Dib8 dib = MakeDib8();
-    uint32_t brush;
-    Append(et, createdibpatternbrushpt_set(&brush, eht, U_DIB_RGB_COLORS, reinterpret_cast<PU_BITMAPINFO>(&dib), 12,
-                                           reinterpret_cast<const char*>(dib.bits)));
-    Append(et, selectobject_set(brush, eht));
+    SelectDib8Pattern(et, eht);
     Append(et, U_EMRSETBRUSHORGEX_set(pointl_set(-2, 1)));
     const U_POINTL star[5] = {{20, 1}, {38, 12}, {30, 28}, {6, 27}, {2, 9}};
     Append(et, U_EMRPOLYGON_set(rectl_set(pointl_set(0, 0), pointl_set(40, 30)), 5, const_cast<U_POINTL*>(star)));
@@ -281,11 +286,7 @@ TEST(WmfBrushes, PatternInvertCombinesTheGroundWithThePattern)
     const std::string path = dir + "/patinvert.emf";
     EMFHANDLES* eht;
     EMFTRACK* et = StartGround(path, &eht, kGround);
-    Dib8 dib = MakeDib8();
-    uint32_t brush;
-    Append(et, createdibpatternbrushpt_set(&brush, eht, U_DIB_RGB_COLORS, reinterpret_cast<PU_BITMAPINFO>(&dib), 12,
-                                           reinterpret_cast<const char*>(dib.bits)));
-    Append(et, selectobject_set(brush, eht));
+    SelectDib8Pattern(et, eht);
     Append(et, U_EMRSETBRUSHORGEX_set(pointl_set(1, 2)));
     Append(et, U_EMRBITBLT_set(rectl_set(pointl_set(5, 4), pointl_set(33, 21)), pointl_set(5, 4), pointl_set(28, 17),
                                pointl_set(0, 0), xform_set(1, 0, 0, 1, 0, 0), Ref(kGround), U_DIB_RGB_COLORS, U_PATINVERT,
