@@ -490,8 +490,9 @@ void EmfPlayer::AddClosedFigure(std::vector<PointD> points)
     if (points.empty())
         return;
     points.push_back(points.front());
+    const size_t figures = m_path.size();
     AddToPath(points, true);
-    if (!m_closed.empty())
+    if (m_path.size() > figures)
         m_closed.back() = true;
 }
 

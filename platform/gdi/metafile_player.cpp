@@ -81,7 +81,7 @@ const double kGlyphPixel = 0.3;      // a pixel of a glyph's cell
 const double kGlyphRow = 25;         // a row of a glyph's cell: its runs found and painted
 const double kFarGlyphRow = 150;     // ... on a picture larger than the cache: each row misses it
 const double kFontOpened = 0.2e6;    // a font first drawn with: its faces sized
-const double kNameResolved = 0.15e6;  // a face name first drawn with: looked up in the font configuration
+const double kNameResolved = 0.2e6;  // a face name first drawn with: looked up in the font configuration
 const double kRenderedPixel = 1;     // a pixel of a glyph's cell, each time it is rendered
 const double kDibPixel = 2.4;        // a pixel of a stretched bitmap
 const double kPatternPixel = 1;      // a 32-bit pixel copied from a brush's pattern
@@ -160,11 +160,15 @@ bool RecordDib::Read(const RecordReader& record, size_t infoOffset, size_t infoB
     uint32_t depth = info.U16(14), compression = info.U32(16), used = info.U32(32);
     bool knownDepth = depth == 1 || depth == 4 || depth == 8 || depth == 16 || depth == 24 || depth == 32;
     bool masks = compression == 3 && (depth == 16 || depth == 32);
+    // A header longer than the first holds the masks itself, after its
+    // first 40 bytes.
+    const size_t kMaskBytes = 12;
     if (headerSize < 40 || headerSize > infoBytes || w <= 0 || w > 65536 || height == 0 || height < -65536 ||
-        height > 65536 || !knownDepth || (compression != 0 && !masks))
+        height > 65536 || !knownDepth || (compression != 0 && !masks) ||
+        (masks && headerSize > 40 && headerSize < 40 + kMaskBytes))
         return false;
     uint32_t colours = depth <= 8 ? (used ? used : 1u << depth) : 0;
-    size_t table = headerSize + (masks && headerSize == 40 ? 12 : 0) + size_t(colours) * 4;
+    size_t table = headerSize + (masks && headerSize == 40 ? kMaskBytes : 0) + size_t(colours) * 4;
     if (colours > (depth <= 8 ? 1u << depth : 0u) || table > infoBytes)
         return false;
     if (packed) {
@@ -182,8 +186,9 @@ bool RecordDib::Read(const RecordReader& record, size_t infoOffset, size_t infoB
     memcpy(header.data(), info.At(0), 40);
     reinterpret_cast<BITMAPINFOHEADER*>(header.data())->biSize = 40;
     reinterpret_cast<BITMAPINFOHEADER*>(header.data())->biHeight = height < 0 ? -int32_t(count) : int32_t(count);
-    tableBytes = table - headerSize;
-    memcpy(header.data() + 40, info.At(headerSize), tableBytes);
+    // The copy's header is the first: its masks or colours follow it.
+    tableBytes = masks ? kMaskBytes : table - headerSize;
+    memcpy(header.data() + 40, info.At(masks ? 40 : headerSize), tableBytes);
     bits.assign(record.At(bitsOffset), record.At(bitsOffset) + stride * count);
     width = w;
     rows = int(count);
@@ -482,7 +487,9 @@ HPEN MetafilePlayer::MakeExtPen(const RecordReader& r)
         if (!brush)
             return nullptr;
     }
-    const int deviceWidth = width <= 1 ? 1 : std::max(1, ToInt(ScaleLength(width)));
+    // A geometric pen's width is logical, a unit too; only 0 is a pixel.
+    const int least = geometric ? 0 : 1;
+    const int deviceWidth = width <= least ? 1 : std::max(1, ToInt(ScaleLength(width)));
     HPEN pen = makePen(style, std::min(deviceWidth, 4096), color, std::move(userStyle), std::move(brush));
     if (pen)
         m_created.push_back(pen);
@@ -532,17 +539,23 @@ HBRUSH MetafilePlayer::MakeDibBrush(const RecordReader& record, size_t infoOffse
     return brush;
 }
 
-HBRUSH MetafilePlayer::MakeBitmapBrush(const RecordReader& record, int width, int height, int planes, int bpp,
-                                       size_t offset)
+// The bitmap's rows lie rowBytes apart, at least as far as the words its
+// pixels take.
+HBRUSH MetafilePlayer::MakeBitmapBrush(const RecordReader& record, int width, int height, int rowBytes, int planes,
+                                       int bpp, size_t offset)
 {
     const bool knownDepth = bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
     if (planes != 1 || !knownDepth || width <= 0 || height <= 0 || width > kMaxPatternSide ||
         height > kMaxPatternSide || int64_t(width) * height > kMaxPatternPixels)
         return nullptr;
     const size_t stride = (size_t(width) * size_t(bpp) + 15) / 16 * 2;
-    if (!record.Has(offset, stride * size_t(height)) || !Afford(kShape + double(width) * height * kPatternMade))
+    if (rowBytes < 0 || size_t(rowBytes) < stride || !record.Has(offset, size_t(rowBytes) * size_t(height)) ||
+        !Afford(kShape + double(width) * height * kPatternMade))
         return nullptr;
-    HBITMAP bitmap = CreateBitmap(width, height, 1, UINT(bpp), record.At(offset));
+    std::vector<uint8_t> rows(stride * size_t(height));
+    for (size_t y = 0; y < size_t(height); y++)
+        memcpy(rows.data() + y * stride, record.At(offset + y * size_t(rowBytes)), stride);
+    HBITMAP bitmap = CreateBitmap(width, height, 1, UINT(bpp), rows.data());
     HBRUSH brush = CreatePatternBrush(bitmap);
     DeleteObject(bitmap);
     if (brush)

@@ -125,7 +125,8 @@ protected:
                         size_t bitsBytes, bool monochrome);
     // A pattern brush of a device-dependent bitmap whose rows, top first
     // and each a whole number of 16-bit words, the record holds from offset.
-    HBRUSH MakeBitmapBrush(const RecordReader& record, int width, int height, int planes, int bpp, size_t offset);
+    HBRUSH MakeBitmapBrush(const RecordReader& record, int width, int height, int rowBytes, int planes, int bpp,
+                           size_t offset);
     HFONT MakeFont(LOGFONT font);
     // The font sized in device pixels by the transform current now.
     LOGFONT DeviceFont(LOGFONT logical) const;

@@ -23,9 +23,9 @@ bool onHatch(int style, int x, int y)
     }
 }
 
-int wrapped(int v, int period)
+int wrapped(int64_t v, int period)
 {
-    const int r = v % period;
+    const int r = int(v % period);
     return r < 0 ? r + period : r;
 }
 
@@ -97,7 +97,7 @@ const std::vector<uint32_t>& Pattern::converted(int r) const
 
 Pattern::Row Pattern::row(int y) const
 {
-    const int r = wrapped(y - origin_.y, height_);
+    const int r = wrapped(int64_t(y) - origin_.y, height_);
     return {converted(r).data(), skipped_.empty() ? nullptr : skipped_.data() + size_t(r) * size_t(width_), width_,
             int(origin_.x)};
 }

@@ -34,7 +34,8 @@ public:
         int originX;
         int column(int x) const
         {
-            const int c = (x - originX) % width;
+            // Wide: an origin anywhere in the integers.
+            const int c = int((int64_t(x) - originX) % width);
             return c < 0 ? c + width : c;
         }
         bool paints(int x) const { return !skipped || !skipped[column(x)]; }

@@ -146,7 +146,7 @@ bool WmfPlayer::PlayObject(uint16_t function, const RecordReader& r)
     case kCreateBrushIndirect: AddObject(MakeBrush(r.U16(0), r.U32(2), r.U16(6))); return true;
     case kCreatePatternBrush:
         // The old bitmap's header, a pointer and reserved bytes, then its rows.
-        AddObject(MakeBitmapBrush(r, r.S16(2), r.S16(4), r.U8(8), r.U8(9), 32));
+        AddObject(MakeBitmapBrush(r, r.S16(2), r.S16(4), r.S16(6), r.U8(8), r.U8(9), 32));
         return true;
     case kDibCreatePatternBrush: AddObject(DibPatternBrush(r)); return true;
     case kCreateFontIndirect: {

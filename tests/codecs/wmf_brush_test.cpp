@@ -341,3 +341,66 @@ TEST(WmfBrushes, DamagedPatternBrushRecordsMakeNoBrush)
         ExpectPixels(path, RECT{2, 3, 30, 21}, [](int, int) { return kGap; });
     }
 }
+
+// A DIB whose longer header holds its colour masks: the masks come from
+// the header, the pixels after it.
+TEST(WmfBrushes, PatternOfALongerHeaderTakesItsMasks)
+{
+    const std::string path = ScratchDir("wmf") + "/v4-pattern.emf";
+    EMFHANDLES* eht;
+    EMFTRACK* et = StartGround(path, &eht, kGround);
+    const Rgb cells[2][2] = {{{200, 30, 10}, {20, 210, 40}}, {{60, 70, 250}, {250, 240, 5}}};
+    const uint32_t kHeader = 108, kBits = 16, kSize = 32 + kHeader + kBits;
+    uint32_t brush;
+    ASSERT_EQ(emf_htable_insert(&brush, eht), 0);
+    std::vector<uint32_t> words = {U_EMR_CREATEDIBPATTERNBRUSHPT, kSize, brush, U_DIB_RGB_COLORS, 32, kHeader,
+                                   32 + kHeader, kBits};
+    // Two by two, top row first, 32 bits, masks in the header.
+    const std::vector<uint32_t> header = {kHeader, 2, uint32_t(-2), 1 | 32 << 16, U_BI_BITFIELDS, kBits, 0, 0, 0, 0,
+                                          0x00FF0000, 0x0000FF00, 0x000000FF};
+    words.insert(words.end(), header.begin(), header.end());
+    words.resize(8 + kHeader / 4, 0);
+    for (const auto& row : cells)
+        for (Rgb c : row)
+            words.push_back(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
+    char* record = static_cast<char*>(malloc(kSize));
+    memcpy(record, words.data(), kSize);
+    Append(et, record);
+    Append(et, U_EMRSELECTOBJECT_set(brush));
+    Append(et, U_EMRRECTANGLE_set(rectl_set(pointl_set(4, 3), pointl_set(37, 28))));
+    FinishEmf(et, eht);
+    ExpectPixels(path, RECT{4, 3, 36, 27}, [&](int x, int y) { return cells[y % 2][x % 2]; });
+}
+
+// An old bitmap's rows lie as far apart as its header says, past the
+// words its pixels take.
+TEST(WmfBrushes, OldBitmapPatternRowsLieWhereItsHeaderSays)
+{
+    // Five pixels a row take a word; the rows lie a double word apart.
+    char bits[8] = {};
+    for (int y = 0; y < 2; y++)
+        for (int x = 0; x < 5; x++)
+            if (kMonoRows[y][x] == '1')
+                bits[4 * y] = char(bits[4 * y] | (0x80 >> x));
+    bits[2] = char(0xFF);  // beyond the pixels: never drawn
+    WmfCanvas canvas(ScratchDir("wmf") + "/old-rows.wmf", 40, 30);
+    canvas.Add(U_WMRSETBKCOLOR_set(Ref(kBack)));
+    canvas.Add(U_WMRSETTEXTCOLOR_set(Ref(kText)));
+    uint32_t pen, brush;
+    canvas.Add(wcreatepenindirect_set(&pen, canvas.Handles(), U_PEN_set(U_PS_NULL, 1, Ref(kGround))));
+    canvas.Add(wselectobject_set(pen, canvas.Handles()));
+    WmfBrush(canvas.Track(), canvas.Handles(), kGround);
+    canvas.Add(U_WMRRECTANGLE_set(U_RECT16_set(Logical(0, 0), Logical(41, 31))));
+    // The writer sizes the bits by the pixels alone: written as four rows
+    // of a word, then told they are two of a double word.
+    U_BITMAP16* old = U_BITMAP16_set(0, 5, 4, 2, 1, bits);
+    char* record = wcreatepatternbrush_set(&brush, canvas.Handles(), old, bits);
+    free(old);
+    const int16_t rows = 2, rowBytes = 4;
+    memcpy(record + 6 + 4, &rows, 2);
+    memcpy(record + 6 + 6, &rowBytes, 2);
+    canvas.Add(record);
+    canvas.Add(wselectobject_set(brush, canvas.Handles()));
+    canvas.Add(U_WMRRECTANGLE_set(U_RECT16_set(Logical(3, 2), Logical(37, 27))));
+    ExpectPixels(canvas.Finish(), RECT{3, 2, 36, 26}, [&](int x, int y) { return MonoColour(x, y, 0, 0); });
+}

@@ -225,3 +225,19 @@ TEST(WmfPens, HatchedPenPaintsItsInkWithTheHatch)
             ASSERT_EQ(PixelTopDown(img, x, y), !line ? kWhite : hatch ? kInk : kBack) << x << "," << y;
         }
 }
+
+// A geometric pen's width is logical: one unit under a mapping of four
+// pixels a unit is four pixels wide.
+TEST(WmfPens, GeometricPenOfOneUnitTakesTheMapping)
+{
+    const std::string emf = ScratchDir("wmf") + "/unit-pen.emf";
+    EMFHANDLES* eht;
+    EMFTRACK* et = StartExactEmf(emf, 48, 40, &eht);
+    Append(et, U_EMRSETMAPMODE_set(U_MM_ANISOTROPIC));
+    Append(et, U_EMRSETWINDOWEXTEX_set(sizel_set(12, 10)));
+    Append(et, U_EMRSETVIEWPORTEXTEX_set(sizel_set(48, 40)));
+    SelectExtPen(et, eht, U_PS_GEOMETRIC | U_PS_ENDCAP_FLAT, 1);
+    EmfLine(et, 2, 3, 9, 3);
+    FinishEmf(et, eht);
+    EXPECT_EQ(InkOf(emf), Boxes({{8, 10, 36, 14}}));
+}

@@ -1066,6 +1066,42 @@ Bytes CrossingRegionEmf()
     return emf;
 }
 
+// Brushes of every kind over fills: a hatch from an origin at the end of
+// the integers, a pattern of a longer header holding its masks and
+// holding 2 KB of bits, a monochrome pattern, and the same pattern record
+// with a header too short for its masks and bits past the record.
+Bytes BrushesEmf()
+{
+    Bytes emf = EmfHeader(99, 49, 12);
+    EmfRecord(emf, 13, {0x80000000, 0x80000000});  // brush origin
+    EmfRecord(emf, 39, {1, 2, 0x2080C0, 5});        // hatched
+    EmfRecord(emf, 37, {1});
+    EmfRecord(emf, 42, {5, 5, 90, 45});
+    std::vector<unsigned> v4 = {1, 0, 32, 108, 140, 2048, 108, 32, unsigned(-16), 1 | 32 << 16, 3, 2048, 0, 0, 0, 0,
+                                0xFF0000, 0xFF00, 0xFF};
+    v4.resize(6 + 27, 0);
+    for (unsigned i = 0; i < 512; i++)
+        v4.push_back(i * 0x10305u);
+    EmfRecord(emf, 94, v4);
+    EmfRecord(emf, 37, {1});
+    EmfRecord(emf, 43, {0, 0, 99, 49});
+    EmfRecord(emf, 93, {1, 0, 32, 48, 80, 8, 40, 5, 2, 1 | 1 << 16, 0, 8, 0, 0, 2, 0, 0, 0xFFFFFF, 0x68, 0x88});
+    EmfRecord(emf, 37, {1});
+    EmfRecord(emf, 43, {10, 10, 60, 40});
+    std::vector<unsigned> shortHeader = v4;
+    shortHeader[6] = 44;
+    EmfRecord(emf, 94, shortHeader);
+    std::vector<unsigned> pastRecord = v4;
+    pastRecord[5] = 0x7FFFFFF0;
+    EmfRecord(emf, 94, pastRecord);
+    EmfRecord(emf, 37, {1});
+    EmfRecord(emf, 43, {0, 0, 99, 49});
+    for (unsigned v : {14u, 20u, 0u, 16u, 20u})  // end
+        Put32(emf, v);
+    WithLength(emf);
+    return emf;
+}
+
 void WmfSeeds(const fs::path& dir)
 {
     WriteSeed(dir, "placeable.wmf", ShapesWmf(3));
@@ -1125,6 +1161,18 @@ void WmfSeeds(const fs::path& dir)
     WriteSeed(dir, "spaced.wmf", Placeable(spaced, 400, 400, 96));
     WriteSeed(dir, "blits.emf", BlitsEmf());
     WriteSeed(dir, "damaged-blits.emf", DamagedBlitsEmf());
+    WriteSeed(dir, "brushes.emf", BrushesEmf());
+    // Old bitmap patterns whose rows lie a double word apart, and one
+    // whose rows are shorter than its pixels.
+    Bytes oldPatterns;
+    WmfRecord(oldPatterns, 0x020C, {100, 100});
+    WmfRecord(oldPatterns, 0x01F9, {0, 5, 2, 4, 0x0101, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0068, 0, 0x0088, 0});
+    WmfRecord(oldPatterns, 0x012D, {0});
+    WmfRecord(oldPatterns, 0x041B, {90, 90, 5, 5});
+    WmfRecord(oldPatterns, 0x01F9, {0, 40, 2, 2, 0x0101, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0068, 0x0088});
+    WmfRecord(oldPatterns, 0x012D, {1});
+    WmfRecord(oldPatterns, 0x041B, {90, 90, 5, 5});
+    WriteSeed(dir, "old-patterns.wmf", Placeable(oldPatterns, 100, 100, 96));
     WriteSeed(dir, "crossing-region.emf", CrossingRegionEmf());
     WriteSeed(dir, "regions.emf", RegionsEmf(false));
     WriteSeed(dir, "damaged-regions.emf", RegionsEmf(true));
