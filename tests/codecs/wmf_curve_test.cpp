@@ -46,17 +46,26 @@ EMFTRACK* StartCurves(const std::string& path, int width, int height, EMFHANDLES
     return et;
 }
 
-// The record padded to whole words, as a file holds it: the writer leaves
-// a poly draw's types unpadded.
-char* Padded(char* record)
+// A poly draw record, written by hand: the writer leaves its types
+// unpadded and writes past what it allocates. small: 16-bit points.
+char* PolyDraw(const U_RECTL& bounds, const std::vector<U_POINTL>& points, const uint8_t* types, bool small)
 {
-    uint32_t size;
-    memcpy(&size, record + 4, 4);
-    const uint32_t padded = (size + 3) / 4 * 4;
-    char* out = static_cast<char*>(calloc(padded, 1));
-    memcpy(out, record, size);
-    memcpy(out + 4, &padded, 4);
-    free(record);
+    const uint32_t count = uint32_t(points.size()), pointBytes = small ? 4 : 8;
+    const uint32_t size = (8 + 16 + 4 + count * pointBytes + count + 3) / 4 * 4;
+    char* out = static_cast<char*>(calloc(size, 1));
+    const uint32_t head[2] = {uint32_t(small ? U_EMR_POLYDRAW16 : U_EMR_POLYDRAW), size};
+    memcpy(out, head, 8);
+    memcpy(out + 8, &bounds, 16);
+    memcpy(out + 24, &count, 4);
+    for (uint32_t i = 0; i < count; i++) {
+        if (small) {
+            const int16_t xy[2] = {int16_t(points[i].x), int16_t(points[i].y)};
+            memcpy(out + 28 + 4 * i, xy, 4);
+        } else {
+            memcpy(out + 28 + 8 * i, &points[i], 8);
+        }
+    }
+    memcpy(out + 28 + count * pointBytes, types, count);
     return out;
 }
 
@@ -199,27 +208,24 @@ TEST(WmfCurve, AngleArcsTurnByTheirSweepFromTheCurrentPosition)
 TEST(WmfCurve, PolyDrawsDrawTheirFiguresAndLeaveThePositionWhereTheyClose)
 {
     const std::string dir = ScratchDir("wmf");
-    const std::vector<U_POINT16> points16 = {point16_set(6, 6),   point16_set(50, 6),  point16_set(58, 14),
-                                             point16_set(58, 26), point16_set(50, 34), point16_set(14, 34)};
+    const std::vector<U_POINTL> points = {pointl_set(6, 6),   pointl_set(50, 6),  pointl_set(58, 14),
+                                          pointl_set(58, 26), pointl_set(50, 34), pointl_set(14, 34)};
     const uint8_t types[] = {U_PT_MOVETO, U_PT_LINETO, U_PT_BEZIERTO, U_PT_BEZIERTO, U_PT_BEZIERTO,
                              U_PT_LINETO | U_PT_CLOSEFIGURE};
     const U_RECTL bounds = rectl_set(pointl_set(6, 6), pointl_set(58, 34));
     EMFHANDLES* eht = nullptr;
     EMFTRACK* et = StartCurves(dir + "/polydraw.emf", 64, 40, &eht, true, false);
     Append(et, U_EMRMOVETOEX_set(pointl_set(60, 2)));
-    Append(et, Padded(U_EMRPOLYDRAW16_set(bounds, 6, points16.data(), types)));
+    Append(et, PolyDraw(bounds, points, types, true));
     Append(et, U_EMRLINETO_set(pointl_set(40, 20)));
     // The top line, the curve's far point, the closing line, the line on
     // from the figure's start; nothing from the position before.
     EXPECT_EQ(Marks(Finished(dir + "/polydraw.emf", et, eht), kInk, {{28, 6}, {56, 20}, {10, 20}, {23, 13}, {58, 3}}),
               "####.");
 
-    std::vector<U_POINTL> points;
-    for (const U_POINT16& p : points16)
-        points.push_back(pointl_set(p.x, p.y));
     et = StartCurves(dir + "/polydraw-path.emf", 64, 40, &eht, false, true);
     Append(et, U_EMRBEGINPATH_set());
-    Append(et, Padded(U_EMRPOLYDRAW_set(bounds, 6, points.data(), types)));
+    Append(et, PolyDraw(bounds, points, types, false));
     Append(et, U_EMRENDPATH_set());
     Append(et, U_EMRFILLPATH_set(bounds));
     EXPECT_EQ(Marks(Finished(dir + "/polydraw-path.emf", et, eht), kFill, {{30, 20}, {55, 20}, {57, 20}, {4, 20}}),
