@@ -867,6 +867,19 @@ void MetafilePlayer::DrawPolyline(const std::vector<PointD>& points)
         Polyline(m_dc, device.data(), int(device.size()));
 }
 
+namespace {
+
+HRGN RegionObjectOf(Region region)
+{
+    HRGN handle = CreateRectRgn(0, 0, 0, 0);
+    std::shared_ptr<RegionObject> object = findRegion(handle);
+    if (object)
+        object->region = std::move(region);
+    return handle;
+}
+
+}  // namespace
+
 void MetafilePlayer::DrawPolyPolygon(const std::vector<std::vector<PointD>>& rings)
 {
     // Each ring is combined into the area so far: its rows once more.
@@ -882,13 +895,15 @@ void MetafilePlayer::DrawPolyPolygon(const std::vector<std::vector<PointD>>& rin
     cost += double(rings.size()) * RowCost(BoundingBox(all), kCombinedRow);
     if (!Afford(cost))
         return;
+    // Winding counts across the rings: a ring turning against the one
+    // around it leaves a hole.
     int mode = GetPolyFillMode(m_dc);
-    HRGN area = CreateRectRgn(0, 0, 0, 0);
+    HRGN area = mode == WINDING ? RegionObjectOf(polyPolygonRegion(devices, WINDING)) : CreateRectRgn(0, 0, 0, 0);
     for (const std::vector<POINT>& device : devices) {
-        if (device.size() < 3)
+        if (device.size() < 3 || mode == WINDING)
             continue;
         HRGN part = CreatePolygonRgn(device.data(), int(device.size()), mode);
-        CombineRgn(area, area, part, mode == ALTERNATE ? RGN_XOR : RGN_OR);
+        CombineRgn(area, area, part, RGN_XOR);
         DeleteObject(part);
     }
     FillRgn(m_dc, area, HBRUSH(GetCurrentObject(m_dc, OBJ_BRUSH)));
@@ -1880,19 +1895,6 @@ double MetafilePlayer::RegionPaintCost(const Region& device, double perPixel) co
     return Parts(device) * kRegionPart + pixels * perPixel + spans * kRegionSpan + PieceCost(device.box(), pixels);
 }
 
-namespace {
-
-HRGN RegionObjectOf(Region region)
-{
-    HRGN handle = CreateRectRgn(0, 0, 0, 0);
-    std::shared_ptr<RegionObject> object = findRegion(handle);
-    if (object)
-        object->region = std::move(region);
-    return handle;
-}
-
-}  // namespace
-
 void MetafilePlayer::DrawRegion(RegionDrawing drawing, const std::vector<RECT>& logical, HGDIOBJ brush, int frameWidth,
                                 int frameHeight)
 {
@@ -1972,11 +1974,13 @@ void MetafilePlayer::SelectClipFigures(const std::vector<std::vector<POINT>>& fi
     const Rows picture{int(m_dest.top) - 1, int(m_dest.bottom) + 1};
     Region area;
     double owed = 0;
+    if (fillMode == WINDING)
+        area = polyPolygonRegion(figures, WINDING, picture);
     for (const std::vector<POINT>& figure : figures) {
-        if (figure.size() < 3)
+        if (figure.size() < 3 || fillMode == WINDING)
             continue;
         const Region part = polygonRegion(figure.data(), int(figure.size()), fillMode, picture);
-        if (!JoinInto(area, part, fillMode == ALTERNATE ? RGN_XOR : RGN_OR, owed))
+        if (!JoinInto(area, part, RGN_XOR, owed))
             return;
     }
     if (owed == 0 || Afford(owed))

@@ -135,22 +135,18 @@ Region regionOfSpans(const std::function<void(const SpanSink&)>& scan)
 
 }  // namespace
 
-void polygonSpans(const std::vector<PointD>& pts, int fillMode, Rows window, const SpanSink& sink)
+namespace {
+
+// The edges of a closed ring, and the rows it spans; false for a ring
+// with a point that is not a number.
+bool addRingEdges(const std::vector<PointD>& pts, std::vector<Edge>& edges, double& minY, double& maxY)
 {
-    if (pts.size() < 3)
-        return;
-    double minY = pts[0].y, maxY = pts[0].y;
     for (const PointD& p : pts) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y))
-            return;
+            return false;
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
     }
-    int top = std::max(window.top, clampRow(std::ceil(minY - 0.5)));
-    int bottom = std::min(window.bottom, clampRow(std::ceil(maxY - 0.5)));
-    // Edges in the order their rows begin, so that each row visits only the
-    // edges it crosses: a long trace costs its length, not rows times edges.
-    std::vector<Edge> edges;
     for (size_t i = 0; i < pts.size(); ++i) {
         const PointD& a = pts[i];
         const PointD& b = pts[(i + 1) % pts.size()];
@@ -159,6 +155,15 @@ void polygonSpans(const std::vector<PointD>& pts, int fillMode, Rows window, con
         bool down = a.y < b.y;
         edges.push_back({a, b, down ? a.y : b.y, down ? b.y : a.y, down ? 1 : -1});
     }
+    return true;
+}
+
+void edgeSpans(std::vector<Edge>& edges, double minY, double maxY, int fillMode, Rows window, const SpanSink& sink)
+{
+    int top = std::max(window.top, clampRow(std::ceil(minY - 0.5)));
+    int bottom = std::min(window.bottom, clampRow(std::ceil(maxY - 0.5)));
+    // Edges in the order their rows begin, so that each row visits only the
+    // edges it crosses: a long trace costs its length, not rows times edges.
     std::sort(edges.begin(), edges.end(), [](const Edge& p, const Edge& q) { return p.y0 < q.y0; });
     std::vector<const Edge*> active;
     size_t next = 0;
@@ -188,6 +193,38 @@ void polygonSpans(const std::vector<PointD>& pts, int fillMode, Rows window, con
                 sink(y, crossings[i].x, crossings[i + 1].x);
         }
     }
+}
+
+}  // namespace
+
+void polygonSpans(const std::vector<PointD>& pts, int fillMode, Rows window, const SpanSink& sink)
+{
+    if (pts.size() < 3)
+        return;
+    std::vector<Edge> edges;
+    double minY = pts[0].y, maxY = pts[0].y;
+    if (addRingEdges(pts, edges, minY, maxY))
+        edgeSpans(edges, minY, maxY, fillMode, window, sink);
+}
+
+// Rings of fewer than three points add nothing; a ring with a point that
+// is not a number makes the whole area empty, as it does a polygon's.
+Region polyPolygonRegion(const std::vector<std::vector<POINT>>& rings, int fillMode, Rows window)
+{
+    std::vector<Edge> edges;
+    double minY = INFINITY, maxY = -INFINITY;
+    for (const std::vector<POINT>& ring : rings) {
+        if (ring.size() < 3)
+            continue;
+        std::vector<PointD> pts;
+        for (const POINT& p : ring)
+            pts.push_back({double(p.x), double(p.y)});
+        if (!addRingEdges(pts, edges, minY, maxY))
+            return Region();
+    }
+    if (edges.empty())
+        return Region();
+    return regionOfSpans([&](const SpanSink& sink) { edgeSpans(edges, minY, maxY, fillMode, window, sink); });
 }
 
 Region polygonRegion(const std::vector<PointD>& pts, int fillMode, Rows window)

@@ -35,6 +35,8 @@ void discSpans(double cx, double cy, double radius, Rows rows, const SpanSink& s
 
 Region polygonRegion(const std::vector<PointD>& points, int fillMode, Rows rows = {});
 Region polygonRegion(const POINT* points, int count, int fillMode, Rows rows = {});
+// The area of closed rings together, by the fill mode across all of them.
+Region polyPolygonRegion(const std::vector<std::vector<POINT>>& rings, int fillMode, Rows rows = {});
 Region ellipseRegion(int left, int top, int right, int bottom, Rows rows = {});
 Region discRegion(double cx, double cy, double radius, Rows rows = {});
 

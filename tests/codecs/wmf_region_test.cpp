@@ -342,3 +342,58 @@ TEST(MetafileRegions, APathHoldsABoundedCountOfPoints)
         EXPECT_EQ(img.Load(path.c_str(), RASTER_FORMAT_WMF), ellipses == 1023) << img.GetLastError();
     }
 }
+
+// In the winding mode the count runs across every ring of a poly-polygon
+// and every figure of a clip path: a ring turning against the one around
+// it leaves a hole, one turning with it none.
+TEST(MetafileRegions, WindingCountsAcrossRingsAndFigures)
+{
+    const std::vector<U_POINT16> outer = {point16_set(4, 3), point16_set(30, 3), point16_set(30, 24),
+                                          point16_set(4, 24)};
+    const std::vector<U_POINT16> against = {point16_set(10, 8), point16_set(10, 18), point16_set(20, 18),
+                                            point16_set(20, 8)};
+    const std::vector<U_POINT16> with = {point16_set(33, 5), point16_set(38, 5), point16_set(38, 12),
+                                         point16_set(33, 12)};
+    std::vector<U_POINT16> points = outer;
+    points.insert(points.end(), against.begin(), against.end());
+    const uint32_t counts[2] = {4, 4};
+    const U_RECTL bounds = rectl_set(pointl_set(0, 0), pointl_set(40, 30));
+    auto expected = [](Rgb ink) {
+        return [ink](int x, int y) {
+            return Inside(x, y, 4, 3, 30, 24) && !Inside(x, y, 10, 8, 20, 18) ? ink : kGround;
+        };
+    };
+    const std::string dir = ScratchDir("wmf");
+    EMFHANDLES* eht = nullptr;
+    EMFTRACK* et = StartGround(dir + "/winding-rings.emf", &eht, kGround);
+    Append(et, U_EMRSETPOLYFILLMODE_set(U_WINDING));
+    EmfBrush(et, eht, kInk);
+    Append(et, U_EMRPOLYPOLYGON16_set(bounds, 2, counts, 8, points.data()));
+    FinishEmf(et, eht);
+    ExpectPicture(dir + "/winding-rings.emf", expected(kInk));
+
+    et = StartGround(dir + "/winding-clip.emf", &eht, kGround);
+    Append(et, U_EMRSETPOLYFILLMODE_set(U_WINDING));
+    Append(et, U_EMRBEGINPATH_set());
+    Append(et, U_EMRPOLYGON16_set(bounds, 4, outer.data()));
+    Append(et, U_EMRPOLYGON16_set(bounds, 4, against.data()));
+    Append(et, U_EMRENDPATH_set());
+    Append(et, U_EMRSELECTCLIPPATH_set(U_RGN_COPY));
+    FillAll(et, eht, kOther);
+    FinishEmf(et, eht);
+    ExpectPicture(dir + "/winding-clip.emf", expected(kOther));
+
+    // A ring turning with the one around it adds nothing.
+    const uint32_t three[3] = {4, 4, 4};
+    std::vector<U_POINT16> nested = outer;
+    nested.insert(nested.end(), {point16_set(10, 8), point16_set(20, 8), point16_set(20, 18), point16_set(10, 18)});
+    nested.insert(nested.end(), with.begin(), with.end());
+    et = StartGround(dir + "/winding-with.emf", &eht, kGround);
+    Append(et, U_EMRSETPOLYFILLMODE_set(U_WINDING));
+    EmfBrush(et, eht, kInk);
+    Append(et, U_EMRPOLYPOLYGON16_set(bounds, 3, three, 12, nested.data()));
+    FinishEmf(et, eht);
+    ExpectPicture(dir + "/winding-with.emf", [](int x, int y) {
+        return Inside(x, y, 4, 3, 30, 24) || Inside(x, y, 33, 5, 38, 12) ? kInk : kGround;
+    });
+}
