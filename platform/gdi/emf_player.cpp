@@ -256,7 +256,7 @@ bool EmfPlayer::PlayObject(uint32_t type, const RecordReader& r)
         const bool monochrome = type == kCreateMonoBrush;
         if (validSlot)
             SetSlot(index, monochrome || r.U32(12) == DIB_RGB_COLORS
-                               ? MakeDibBrush(r, r.U32(16), r.U32(20), r.U32(24), r.U32(28), monochrome)
+                               ? MakeDibBrush(r, r.U32(16), r.U32(20), r.U32(24), r.U32(28), monochrome, r.U32(12))
                                : nullptr);
         return true;
     }

@@ -141,6 +141,9 @@ struct RecordDib {
     int rows = 0;
     int bpp = 0;
     bool topDown = false;
+    // The bytes of an entry of the colour table: 4 for colours, 2 for
+    // indices into the palette, none where the DIB names no table.
+    size_t entryBytes = 4;
 
     // packed: the bits follow the header and its table. held: the bits
     // hold only so many rows from the first the DIB stores, 0 all of them;
@@ -168,7 +171,7 @@ bool RecordDib::Read(const RecordReader& record, size_t infoOffset, size_t infoB
         (masks && headerSize > 40 && headerSize < 40 + kMaskBytes))
         return false;
     uint32_t colours = depth <= 8 ? (used ? used : 1u << depth) : 0;
-    size_t table = headerSize + (masks && headerSize == 40 ? kMaskBytes : 0) + size_t(colours) * 4;
+    size_t table = headerSize + (masks && headerSize == 40 ? kMaskBytes : 0) + size_t(colours) * entryBytes;
     if (colours > (depth <= 8 ? 1u << depth : 0u) || table > infoBytes)
         return false;
     if (packed) {
@@ -507,10 +510,15 @@ HBRUSH MetafilePlayer::MakeBrush(UINT style, COLORREF color, UINT hatch)
     return brush;
 }
 
+// A DIB that names no colour table: its pixels index the palette.
+const uint32_t kPaletteIndices = 2;
+
 HBRUSH MetafilePlayer::MakeDibBrush(const RecordReader& record, size_t infoOffset, size_t infoBytes,
-                                    size_t bitsOffset, size_t bitsBytes, bool monochrome)
+                                    size_t bitsOffset, size_t bitsBytes, bool monochrome, uint32_t usage)
 {
     RecordDib dib;
+    // A monochrome pattern takes the DC's colours, whatever its table holds.
+    dib.entryBytes = usage == DIB_PAL_COLORS ? 2 : usage == kPaletteIndices ? 0 : 4;
     if (!dib.Read(record, infoOffset, infoBytes, bitsOffset == kPackedBits, bitsOffset, bitsBytes) || dib.width > kMaxPatternSide ||
         dib.rows > kMaxPatternSide || int64_t(dib.width) * dib.rows > kMaxPatternPixels ||
         !Afford(kShape + double(dib.width) * dib.rows * kPatternMade))

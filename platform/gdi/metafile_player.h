@@ -121,8 +121,9 @@ protected:
     // A pattern brush of a DIB the record holds (bitsOffset kPackedBits:
     // its bits follow its header and colour table). monochrome: its 0 and
     // 1 bits paint in the DC's text and background colours, not its own.
+    // usage: how the DIB's table gives its colours.
     HBRUSH MakeDibBrush(const RecordReader& record, size_t infoOffset, size_t infoBytes, size_t bitsOffset,
-                        size_t bitsBytes, bool monochrome);
+                        size_t bitsBytes, bool monochrome, uint32_t usage = DIB_RGB_COLORS);
     // A pattern brush of a device-dependent bitmap whose rows, top first
     // and each a whole number of 16-bit words, the record holds from offset.
     HBRUSH MakeBitmapBrush(const RecordReader& record, int width, int height, int rowBytes, int planes, int bpp,

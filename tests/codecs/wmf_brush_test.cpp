@@ -134,28 +134,38 @@ TEST(WmfBrushes, MonochromeBrushTakesTheColoursOfEachFill)
 {
     const std::string dir = ScratchDir("wmf");
     const std::string path = dir + "/mono.emf";
-    EMFHANDLES* eht;
-    EMFTRACK* et = StartGround(path, &eht, kGround);
-    Dib1 dib = MakeDib1();
-    uint32_t brush;
-    Append(et, createmonobrush_set(&brush, eht, U_DIB_RGB_COLORS, reinterpret_cast<PU_BITMAPINFO>(&dib), 8,
-                                   reinterpret_cast<const char*>(dib.bits)));
-    Append(et, U_EMRSETTEXTCOLOR_set(Ref(kLine)));
-    Append(et, selectobject_set(brush, eht));
-    Append(et, U_EMRSETBRUSHORGEX_set(pointl_set(7, 2)));
-    Append(et, U_EMRSETTEXTCOLOR_set(Ref(kText)));
-    Append(et, U_EMRSETBKCOLOR_set(Ref(kBack)));
-    Append(et, U_EMRRECTANGLE_set(rectl_set(pointl_set(1, 3), pointl_set(39, 16))));
-    Append(et, U_EMRSETTEXTCOLOR_set(Ref(kGap)));
-    Append(et, U_EMRSETBKCOLOR_set(Ref(kLine)));
-    Append(et, U_EMRRECTANGLE_set(rectl_set(pointl_set(1, 15), pointl_set(39, 29))));
-    FinishEmf(et, eht);
-    ExpectPixels(path, RECT{1, 3, 38, 28}, [&](int x, int y) {
-        const Rgb c = MonoColour(x, y, 7, 2);
-        if (y < 15)
-            return c;
-        return c == kText ? kGap : kLine;
-    });
+    // A brush naming no colour table draws as one of colours.
+    for (uint32_t usage : {U_DIB_RGB_COLORS, U_DIB_PAL_INDICES}) {
+        SCOPED_TRACE(usage);
+        EMFHANDLES* eht;
+        EMFTRACK* et = StartGround(path, &eht, kGround);
+        Dib1 dib = MakeDib1();
+        uint32_t brush;
+        char* record = createmonobrush_set(&brush, eht, U_DIB_RGB_COLORS, reinterpret_cast<PU_BITMAPINFO>(&dib), 8,
+                                           reinterpret_cast<const char*>(dib.bits));
+        if (usage == U_DIB_PAL_INDICES) {
+            const uint32_t headerOnly = 40;
+            memcpy(record + 12, &usage, 4);
+            memcpy(record + 20, &headerOnly, 4);
+        }
+        Append(et, record);
+        Append(et, U_EMRSETTEXTCOLOR_set(Ref(kLine)));
+        Append(et, selectobject_set(brush, eht));
+        Append(et, U_EMRSETBRUSHORGEX_set(pointl_set(7, 2)));
+        Append(et, U_EMRSETTEXTCOLOR_set(Ref(kText)));
+        Append(et, U_EMRSETBKCOLOR_set(Ref(kBack)));
+        Append(et, U_EMRRECTANGLE_set(rectl_set(pointl_set(1, 3), pointl_set(39, 16))));
+        Append(et, U_EMRSETTEXTCOLOR_set(Ref(kGap)));
+        Append(et, U_EMRSETBKCOLOR_set(Ref(kLine)));
+        Append(et, U_EMRRECTANGLE_set(rectl_set(pointl_set(1, 15), pointl_set(39, 29))));
+        FinishEmf(et, eht);
+        ExpectPixels(path, RECT{1, 3, 38, 28}, [&](int x, int y) {
+            const Rgb c = MonoColour(x, y, 7, 2);
+            if (y < 15)
+                return c;
+            return c == kText ? kGap : kLine;
+        });
+    }
 }
 
 void SelectDib8Pattern(EMFTRACK* et, EMFHANDLES* eht)
