@@ -180,6 +180,18 @@ std::pair<Pixels, Pixels> Drawn(const std::string& path)
     return {PixelsOf(img, kInk), PixelsOf(img, kBack)};
 }
 
+// The picture draws the reference's ink and background pixel for pixel,
+// the reference drawing at least so many of each.
+void ExpectDrawnAs(const std::string& path, const std::string& reference, size_t ink, size_t back)
+{
+    const auto [referenceInk, referenceBack] = Drawn(reference);
+    EXPECT_GT(referenceInk.size(), ink);
+    EXPECT_GT(referenceBack.size(), back);
+    const auto [drawnInk, drawnBack] = Drawn(path);
+    EXPECT_EQ(drawnInk, referenceInk);
+    EXPECT_EQ(drawnBack, referenceBack);
+}
+
 }  // namespace
 
 // A small text out draws as an extended text out of the same text: in
@@ -205,12 +217,7 @@ TEST(WmfTextRecords, SmallTextOutDrawsAsAnExtendedTextOut)
             ExtText(et, 121, 110, u"W\u0416q", U_ETO_CLIPPED | U_ETO_OPAQUE, clip, {});
         FinishEmf(et, eht);
     }
-    const auto [ink, back] = Drawn(dir + "/ext.emf");
-    EXPECT_GT(ink.size(), 500u);
-    EXPECT_GT(back.size(), 1000u);
-    const auto [smallInk, smallBack] = Drawn(dir + "/small.emf");
-    EXPECT_EQ(smallInk, ink);
-    EXPECT_EQ(smallBack, back);
+    ExpectDrawnAs(dir + "/small.emf", dir + "/ext.emf", 500, 1000);
 }
 
 // A poly text out draws each of its strings as an extended text out, each
@@ -234,12 +241,7 @@ TEST(WmfTextRecords, PolyTextOutDrawsEachStringAsAnExtendedTextOut)
         ExtText(et, e.x, e.y, e.text, e.options, e.rect, e.dx);
     ExtText(et, bytes[0].x, bytes[0].y, bytes[0].text, bytes[0].options, bytes[0].rect, {});
     FinishEmf(et, eht);
-    const auto [ink, back] = Drawn(dir + "/ext.emf");
-    EXPECT_GT(ink.size(), 600u);
-    EXPECT_GT(back.size(), 1500u);
-    const auto [polyInk, polyBack] = Drawn(dir + "/poly.emf");
-    EXPECT_EQ(polyInk, ink);
-    EXPECT_EQ(polyBack, back);
+    ExpectDrawnAs(dir + "/poly.emf", dir + "/ext.emf", 600, 1500);
 }
 
 // The justification spreads its extra pixels evenly over the break
