@@ -100,6 +100,8 @@ VideoOutputWindow::~VideoOutputWindow()
         if (latestFrame)
             gst_sample_unref(latestFrame);
     }
+    if (pendingScale)
+        gst_caps_unref(pendingScale);
     if (scaleFilter)
         gst_object_unref(scaleFilter);
     if (sinkBin)
@@ -143,8 +145,17 @@ void VideoOutputWindow::BuildSink()
     callbacks.new_sample = &VideoOutputWindow::OnSample;
     gst_app_sink_set_callbacks(GST_APP_SINK(frames), &callbacks, this, nullptr);
     gst_object_unref(frames);
+    GstPad* input = gst_element_get_static_pad(sinkBin, "sink");
+    if (input) {
+        gst_pad_add_probe(input, GST_PAD_PROBE_TYPE_DATA_DOWNSTREAM, &VideoOutputWindow::OnDataArriving, this,
+                          nullptr);
+        gst_object_unref(input);
+    }
 }
 
+// A size set from this thread could change in the middle of a negotiation on
+// the streaming thread, which then finds no size at all and stops the clip;
+// so the new size waits for the next frame or event and is set on its thread.
 void VideoOutputWindow::ScaleTo(int newWidth, int newHeight)
 {
     if (!scaleFilter)
@@ -152,6 +163,27 @@ void VideoOutputWindow::ScaleTo(int newWidth, int newHeight)
     GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", "width", G_TYPE_INT,
                                         newWidth, "height", G_TYPE_INT, newHeight, "pixel-aspect-ratio",
                                         GST_TYPE_FRACTION, 1, 1, nullptr);
+    std::lock_guard<std::mutex> hold(scaleLock);
+    if (pendingScale)
+        gst_caps_unref(pendingScale);
+    pendingScale = caps;
+}
+
+GstPadProbeReturn VideoOutputWindow::OnDataArriving(GstPad*, GstPadProbeInfo*, gpointer self)
+{
+    static_cast<VideoOutputWindow*>(self)->ApplyPendingScale();
+    return GST_PAD_PROBE_OK;
+}
+
+void VideoOutputWindow::ApplyPendingScale()
+{
+    GstCaps* caps = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(scaleLock);
+        std::swap(caps, pendingScale);
+    }
+    if (!caps)
+        return;
     g_object_set(scaleFilter, "caps", caps, nullptr);
     gst_caps_unref(caps);
 }

@@ -45,6 +45,7 @@ private:
     void CreateWindow();
     void BuildSink();
     void ScaleTo(int width, int height);
+    void ApplyPendingScale();
     void PlaceInOwner();
     void ShowOrHide();
     void HandleEvents();
@@ -55,12 +56,16 @@ private:
     static GstFlowReturn OnPreroll(GstAppSink* sink, gpointer self);
     static gboolean OnDisplayReadable(gint fd, GIOCondition condition, gpointer self);
     static gboolean OnFrameDue(gpointer self);
+    static GstPadProbeReturn OnDataArriving(GstPad* pad, GstPadProbeInfo* info, gpointer self);
     void Deliver(GstSample* sample);
 
     Connection* x;
     GstElement* sinkBin = nullptr;
     GstElement* scaleFilter = nullptr;
     unsigned displaySource = 0;
+
+    std::mutex scaleLock;          // guards the size not yet handed to the filter
+    GstCaps* pendingScale = nullptr;
 
     std::mutex frameLock;          // guards the two members below
     GstSample* latestFrame = nullptr;

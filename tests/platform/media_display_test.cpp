@@ -6,6 +6,7 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <chrono>
 #include <cstdlib>
 
 using namespace media_test;
@@ -185,4 +186,26 @@ TEST_F(MediaDisplay, OwnerVanishingFirstIsHarmless)
     ownerWindow = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
     ASSERT_EQ(graph.video->SetWindowPosition(0, 0, 32, 32), S_OK);
     EXPECT_EQ(graph.NextEvent(), EC_COMPLETE);
+}
+
+// A window resized while frames flow renegotiates the frames' size; a size
+// changed in the middle of that negotiation must not stop the clip.
+TEST_F(MediaDisplay, ResizingWhilePlayingKeepsTheClipPlaying)
+{
+    Graph graph;
+    ASSERT_EQ(graph.Render(GeneratedClips().videoOnly), S_OK);
+    ASSERT_EQ(graph.video->put_Owner(reinterpret_cast<OAHWND>(kPlayer)), S_OK);
+    ASSERT_EQ(graph.video->put_Visible(OATRUE), S_OK);
+    ASSERT_EQ(graph.control->Run(), S_OK);
+    LONG code = 0;
+    LONG_PTR first = 0, second = 0;
+    // As fast as the loop goes: each frame then meets a size change.
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    for (int step = 0; std::chrono::steady_clock::now() < bound; ++step) {
+        ASSERT_EQ(graph.video->SetWindowPosition(0, 0, 96 + step % 61, 72 + step % 43), S_OK);
+        MediaPumpEvents();
+        if (SUCCEEDED(graph.events->GetEvent(&code, &first, &second, 0)))
+            break;
+    }
+    EXPECT_EQ(code, EC_COMPLETE);
 }
