@@ -26,7 +26,7 @@
 #include "RasterWMF.h"
 #include "gdi/font.h"
 #include "gdi/gdi.h"
-#include "gdi/metafile_player.h"
+#include "gdi/metafile/metafile_player.h"
 
 namespace {
 

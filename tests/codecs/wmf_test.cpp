@@ -17,7 +17,7 @@
 #include "codec_test_util.h"
 #include "metafile_canvas.h"
 #include "gdi/gdi.h"
-#include "gdi/playback_deadline.h"
+#include "gdi/metafile/playback_deadline.h"
 
 using namespace codectest;
 

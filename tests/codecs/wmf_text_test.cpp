@@ -14,7 +14,7 @@
 
 #include "RasterImage.h"
 #include "codec_test_util.h"
-#include "gdi/metafile_player.h"
+#include "gdi/metafile/metafile_player.h"
 #include "metafile_canvas.h"
 
 using namespace codectest;

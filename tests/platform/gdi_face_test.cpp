@@ -4,7 +4,7 @@
 #include <string>
 
 #include "gdi/font.h"
-#include "gdi/font_cache_model.h"
+#include "gdi/metafile/font_cache_model.h"
 #include "gdi_canvas.h"
 
 namespace {

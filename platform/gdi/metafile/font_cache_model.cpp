@@ -1,4 +1,4 @@
-#include "gdi/font_cache_model.h"
+#include "gdi/metafile/font_cache_model.h"
 
 #include <algorithm>
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "gdi/font_cache_model.h"
 #include "gdi/gdiapi.h"
 #include "gdi/metafile.h"
-#include "gdi/playback_deadline.h"
+#include "gdi/metafile/font_cache_model.h"
+#include "gdi/metafile/playback_deadline.h"
 #include "gdi/raster.h"
 #include "gdi/text_frame.h"
 

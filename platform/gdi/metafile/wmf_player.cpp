@@ -1,4 +1,4 @@
-#include "gdi/wmf_player.h"
+#include "gdi/metafile/wmf_player.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "gdi/emf_player.h"
+#include "gdi/metafile/emf_player.h"
+#include "gdi/metafile/wmf_player.h"
 #include "gdi/objects.h"
-#include "gdi/wmf_player.h"
 
 namespace gdi {
 

@@ -1,4 +1,4 @@
-#include "gdi/emf_player.h"
+#include "gdi/metafile/emf_player.h"
 
 #include <algorithm>
 #include <cmath>

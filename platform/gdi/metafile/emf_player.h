@@ -2,7 +2,7 @@
 // reference device's pixels, is mapped onto the destination rectangle.
 #pragma once
 
-#include "gdi/metafile_player.h"
+#include "gdi/metafile/metafile_player.h"
 
 namespace gdi {
 

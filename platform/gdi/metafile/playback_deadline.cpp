@@ -1,4 +1,4 @@
-#include "gdi/playback_deadline.h"
+#include "gdi/metafile/playback_deadline.h"
 
 #include <ctime>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "gdi/metafile_player.h"
+#include "gdi/metafile/metafile_player.h"
 
 #include <algorithm>
 #include <climits>
