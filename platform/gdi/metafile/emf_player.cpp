@@ -98,7 +98,7 @@ void EmfPlayer::Play(const uint8_t* bytes, size_t size)
     RecordReader header(bytes, size);
     m_slots.assign(header.U16(56), nullptr);  // the header's handle count
     size_t pos = 0;
-    while (pos + 8 <= size && KeepPlaying()) {
+    while (pos + 8 <= size && m_count.KeepPlaying()) {
         RecordReader record(bytes + pos, size - pos);
         uint32_t type = record.U32(0), length = record.U32(4);
         if (length < 8 || length % 4 || length > size - pos || type == kEof)
@@ -148,7 +148,7 @@ void EmfPlayer::SelectClipRects(const RecordReader& r)
         return;
     }
     uint32_t count = std::min<uint32_t>(r.U32(24), (dataBytes - 32) / 16);
-    if (!AffordClip(count))
+    if (!m_count.AffordClip(count))
         return;
     std::vector<HRGN> parts;
     for (uint32_t i = 0; i < count; i++) {
@@ -470,7 +470,7 @@ const size_t kMostPathPoints = size_t(1) << 21;
 void EmfPlayer::AddToPath(const std::vector<PointD>& points, bool newFigure)
 {
     if (points.size() > kMostPathPoints - m_pathPoints) {
-        Refuse();
+        m_count.Refuse();
         return;
     }
     m_pathPoints += points.size();
@@ -684,7 +684,7 @@ bool EmfPlayer::PlayMoreText(uint32_t type, const RecordReader& r)
         for (size_t i = 0; i < count; i++)
             if (!TextObjectFits(r, first + i * kTextObjectBytes, unit))
                 return true;
-        for (size_t i = 0; i < count && !Exhausted(); i++)
+        for (size_t i = 0; i < count && !m_count.Exhausted(); i++)
             DrawTextObject(r, first + i * kTextObjectBytes, dataStart, unit, r.U32(24) == kAdvancedMode);
         return true;
     }
@@ -728,7 +728,7 @@ bool EmfPlayer::PlayCurve(uint32_t type, const RecordReader& r)
         if (!r.Has(8, 20))
             return true;
         const std::vector<PointD> arc = AngleArcPoints(r.S32(8), r.S32(12), r.U32(16), F32(r, 20), F32(r, 24));
-        if (AffordCurvePoints(double(arc.size())))
+        if (m_count.AffordCurvePoints(double(arc.size())))
             ContinueWith(arc);
         return true;
     }
@@ -828,7 +828,7 @@ void EmfPlayer::PlayPolyDraw(const RecordReader& r, bool small)
     std::vector<std::vector<PointD>> figures;
     PointD start = m_figureStart;
     const double curvePoints = polyDrawFigures(points.data(), types, count, m_position, start, chords, false, figures);
-    if (curvePoints && !AffordCurvePoints(curvePoints))
+    if (curvePoints && !m_count.AffordCurvePoints(curvePoints))
         return;
     start = m_figureStart;
     polyDrawFigures(points.data(), types, count, m_position, start, chords, true, figures);

@@ -145,13 +145,13 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect)
     if (m->enhanced) {
         EmfPlayer player(dc, *rect, m->header);
         player.Play(m->bytes.data(), m->bytes.size());
-        lastPlaybackCost = player.Spent();
-        return !player.Exhausted();
+        lastPlaybackCost = player.Count().Spent();
+        return !player.Count().Exhausted();
     }
     WmfPlayer player(dc, *rect);
     player.Play(m->bytes.data(), m->bytes.size());
-    lastPlaybackCost = player.Spent();
-    return !player.Exhausted();
+    lastPlaybackCost = player.Count().Spent();
+    return !player.Count().Exhausted();
 }
 
 BOOL DeleteEnhMetaFile(HENHMETAFILE metafile)

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <utility>
 
-#include "gdi/clip_segment.h"
 #include "gdi/curve_geometry.h"
 #include "gdi/font.h"
+#include "gdi/metafile/device_area.h"
 #include "gdi/objects.h"
 #include "gdi/pattern.h"
 #include "gdi/pixels.h"
@@ -19,18 +19,6 @@
 namespace gdi {
 
 namespace {
-
-// Coordinates far outside any bitmap are pulled in so that integer
-// conversion stays defined; the rasteriser clips the rest.
-int ToInt(double v)
-{
-    const double kLimit = 1 << 20;
-    if (!(v > -kLimit))
-        return -(1 << 20);
-    if (v > kLimit)
-        return 1 << 20;
-    return int(std::lround(v));
-}
 
 void AppendUtf8(std::string& out, uint32_t c)
 {
@@ -49,86 +37,6 @@ void AppendUtf8(std::string& out, uint32_t c)
         out += char(0x80 | ((c >> 6) & 0x3F));
         out += char(0x80 | (c & 0x3F));
     }
-}
-
-// Playback work in nanoseconds, as bench_metafile_play measures our
-// rasteriser on a desktop core of the build people run (-O2) on a small
-// picture, a page and the largest picture, idle and with other work running
-// beside it, each rate above the worst that was seen. A drawing that would
-// take more than two and a half seconds, with the picture's own set-up, is
-// refused; any picture a person drew plays whole.
-const double kPicturePixel = 25;     // a pixel of the picture: allocated, cleared and handed over
-const double kShape = 400;           // a drawing call: its objects, regions and clip tests
-const double kSavedState = 1500;     // a saved state of the device context, kept until restored
-const double kCopiedPixel = 0.5;     // a 32-bit pixel filled by a plain copy
-const double kCombined32Pixel = 1;   // a 32-bit pixel read back and combined by a raster operation
-const double kCombinedPixel = 5;     // a pixel of any other depth, or combined by a ternary operation
-const double kShapeRow = 150;        // a row of a shape's region: built, cut by the outline, painted
-const double kBorderRow = 900;       // a row of an ellipse's border, cut out of its region
-const double kCombinedRow = 150;     // a row of the area so far, as one more ring joins it
-const double kRegionRow = 40;        // a row of a region built whole, seen or not
-const double kCrossing = 24;         // an edge of a polygon crossing a row
-const double kSegment = 60;          // a segment of a pen's path, clipped to the picture
-const double kWalkedStep = 24;       // a pixel along a thin pen's path, painted as it is walked
-const double kFarWalkedStep = 32;    // ... on a picture larger than the cache: most steps miss it
-const double kCacheBytes = 16 << 20;
-const double kStrokeStep = 16;       // a pixel along any other pen's path, gathered into rows
-const double kStrokeRow = 170;       // ... and each row it crosses: a span of its own
-const double kSortedSpan = 12;       // ... times log2 of the spans a row holds, in thousands
-const double kPenPoint = 100;        // a vertex of a wide pen, per pixel of its width: its round join
-const double kGlyph = 700;           // a glyph: looked up, measured, its runs painted
-const double kGlyphPixel = 0.3;      // a pixel of a glyph's cell
-const double kGlyphRow = 25;         // a row of a glyph's cell: its runs found and painted
-const double kFarGlyphRow = 150;     // ... on a picture larger than the cache: each row misses it
-const double kFontOpened = 0.2e6;    // a font first drawn with: its faces sized
-const double kNameResolved = 0.2e6;  // a face name first drawn with: looked up in the font configuration
-const double kRenderedPixel = 1;     // a pixel of a glyph's cell, each time it is rendered
-const double kDibPixel = 2.4;        // a pixel of a stretched bitmap
-const double kPatternPixel = 1;      // a 32-bit pixel copied from a brush's pattern
-const double kCombinedPatternPixel = 6;  // any other pixel a pattern paints
-const double kPatternConverted = 6;  // a pixel of a pattern's row, converted to the picture's
-const double kPatternMade = 4;       // a pixel of a pattern brush's bitmap, read and copied
-const double kBlendPixel = 9;        // a pixel blended with a bitmap's: both read, weighed, written
-const double kKeyedPixel = 6;        // a pixel of a bitmap with a key colour: compared, copied
-const double kMaskedPixel = 12;      // a pixel of a masked bitmap: its bit read, combined by its operation
-const double kParallelogramPixel = 12;  // a pixel of a bitmap on a parallelogram: its source found
-const double kShadedPixel = 0.5;     // a pixel of a gradient's rectangle: its row's or column's colour copied
-const double kGradientPixel = 8;     // a pixel of a gradient's triangle: shaded, written
-const double kGradientRow = 100;     // a row of a gradient's triangle or rectangle: its span found
-const double kGradientMesh = 600;    // a gradient's rectangle or triangle: set up
-const double kGradientVertex = 40;   // a gradient's vertex: read and placed on the device
-const double kCurvePoint = 20;       // a point of a flattened curve: found, kept, placed on the device
-// A band or span of the clip, as it is copied and combined, and as every
-// later drawing tests against it.
-const double kClipPart = 128;
-const double kClipPiece = 9;         // a piece of a drawing the clip cuts out, painted on its own
-const double kRegionSpan = 35;       // a span of a region's row, painted on its own
-const double kRegionPart = 10;       // a band or span of a region, copied and passed over as it is painted
-const double kFramePart = 60;        // a band or span of a region, each time shrinking it to its frame passes it
-const double kRegionRect = 800;      // a rectangle of a region: read, made a region of its own
-const double kJoinedPart = 20;       // a band or span of two regions joined, or of what they make
-const double kSelectedPart = 60;     // a band or span of a region selected as the clip: gathered, joined, copied
-
-// The bands and spans of a region: what operations on it pass over.
-double Parts(const Region& r)
-{
-    double parts = 0;
-    for (const Band& band : r.bands())
-        parts += 1 + double(band.spans.size());
-    return parts;
-}
-
-uint64_t Area(const RECT& r)
-{
-    if (r.right <= r.left || r.bottom <= r.top)
-        return 0;
-    return uint64_t(int64_t(r.right) - r.left) * uint64_t(int64_t(r.bottom) - r.top);
-}
-
-bool PatternedBrush(HDC dc)
-{
-    std::shared_ptr<Brush> brush = findBrush(GetCurrentObject(dc, OBJ_BRUSH));
-    return brush && brush->style != BS_SOLID && brush->style != BS_NULL;
 }
 
 // A DIB a record holds, checked against the record and copied out of it,
@@ -295,11 +203,7 @@ RecordText Utf16Text(const uint8_t* text, size_t units, const std::vector<int32_
     return out;
 }
 
-// The picture's set-up and hand-over count against the deadline at their
-// modelled cost: they run outside playback.
-MetafilePlayer::MetafilePlayer(HDC dc, const RECT& dest)
-    : m_dc(dc), m_dest(dest), m_spent(double(Area(dest)) * kPicturePixel),
-      m_deadline(kPlaybackDeadline - m_spent)
+MetafilePlayer::MetafilePlayer(HDC dc, const RECT& dest) : m_dc(dc), m_dest(dest), m_count(dc, dest)
 {
     m_savedDc = SaveDC(dc);
     SetMapMode(dc, MM_TEXT);
@@ -521,7 +425,7 @@ HBRUSH MetafilePlayer::MakeDibBrush(const RecordReader& record, size_t infoOffse
     dib.entryBytes = usage == DIB_PAL_COLORS ? 2 : usage == kPaletteIndices ? 0 : 4;
     if (!dib.Read(record, infoOffset, infoBytes, bitsOffset == kPackedBits, bitsOffset, bitsBytes) || dib.width > kMaxPatternSide ||
         dib.rows > kMaxPatternSide || int64_t(dib.width) * dib.rows > kMaxPatternPixels ||
-        !Afford(kShape + double(dib.width) * dib.rows * kPatternMade))
+        !m_count.Afford(kShape + double(dib.width) * dib.rows * kPatternMade))
         return nullptr;
     HBRUSH brush = nullptr;
     if (monochrome) {
@@ -558,7 +462,7 @@ HBRUSH MetafilePlayer::MakeBitmapBrush(const RecordReader& record, int width, in
         return nullptr;
     const size_t stride = (size_t(width) * size_t(bpp) + 15) / 16 * 2;
     if (rowBytes < 0 || size_t(rowBytes) < stride || !record.Has(offset, size_t(rowBytes) * size_t(height)) ||
-        !Afford(kShape + double(width) * height * kPatternMade))
+        !m_count.Afford(kShape + double(width) * height * kPatternMade))
         return nullptr;
     std::vector<uint8_t> rows(stride * size_t(height));
     for (size_t y = 0; y < size_t(height); y++)
@@ -593,285 +497,17 @@ LOGFONT MetafilePlayer::DeviceFont(LOGFONT font) const
     return font;
 }
 
-bool MetafilePlayer::Exhausted() const
-{
-    return m_spent > kPlaybackBudget || m_deadline.HasPassed();
-}
-
-bool MetafilePlayer::KeepPlaying()
-{
-    return !Exhausted() && !m_deadline.Passed(m_spent);
-}
-
-void MetafilePlayer::Refuse()
-{
-    m_spent = std::max(m_spent, 2 * kPlaybackBudget);
-}
-
-// Work dear enough to matter is weighed against the deadline before it
-// begins, so that no single record runs far past it.
-bool MetafilePlayer::Afford(double nanoseconds)
-{
-    const double cost = nanoseconds + ClipCost();
-    m_spent += cost;
-    const double kDearRecord = 1e6;
-    return !Exhausted() && !(cost >= kDearRecord && m_deadline.WouldPass(cost));
-}
-
-// Clip operations, saved states and every drawing inside a clip cost in
-// proportion to the clip's bands and spans.
-double MetafilePlayer::ClipCost() const
-{
-    std::shared_ptr<Dc> dc = findDc(m_dc);
-    if (!dc || !dc->state.clip)
-        return 0;
-    uint64_t parts = 0;
-    for (const Band& band : dc->state.clip->bands())
-        parts += 1 + band.spans.size();
-    return double(parts) * kClipPart;
-}
-
-// A drawing under a clip of many parts is painted piece by piece, a call
-// for every span of the clip it meets in every row, however narrow: the
-// pieces of a box are the spans of each band it crosses that meet its
-// columns, never more than its pixels.
-double MetafilePlayer::PieceCost(RECT box, double pixels) const
-{
-    std::shared_ptr<Dc> dc = findDc(m_dc);
-    if (!dc || !dc->state.clip || !IntersectRect(&box, &box, &m_dest))
-        return 0;
-    double pieces = 0;
-    for (const Band& band : dc->state.clip->bands()) {
-        const LONG top = std::max<LONG>(band.top, box.top), bottom = std::min<LONG>(band.bottom, box.bottom);
-        if (bottom <= top)
-            continue;
-        auto first = std::upper_bound(band.spans.begin(), band.spans.end(), box.left,
-                                      [](LONG x, const Span& s) { return x < s.x1; });
-        auto last = std::lower_bound(first, band.spans.end(), box.right, [](const Span& s, LONG x) { return s.x0 < x; });
-        pieces += double(bottom - top) * double(last - first);
-    }
-    return std::min(pieces, pixels) * kClipPiece;
-}
-
-bool MetafilePlayer::AffordClip(uint64_t rects)
-{
-    uint64_t levels = 1;
-    while (rects >> levels)
-        levels++;
-    return Afford(kShape + double(rects) * double(levels) * kClipPart);
-}
-
-// Only what lands on the picture is painted.
-double MetafilePlayer::FillCost(RECT box, double perPixel) const
-{
-    IntersectRect(&box, &box, &m_dest);
-    const double pixels = double(Area(box));
-    return pixels * perPixel + PieceCost(box, pixels);
-}
-
-// Plain copies fill 32-bit rows at memory speed and other binary raster
-// operations combine them a pixel at a time; any other depth reads and
-// writes each pixel through its format.
-double MetafilePlayer::PixelRate(bool plainCopy, bool binary) const
-{
-    BITMAP bitmap{};
-    HGDIOBJ target = GetCurrentObject(m_dc, OBJ_BITMAP);
-    if (!GetObject(target, sizeof(bitmap), &bitmap) || bitmap.bmBitsPixel != 32)
-        return kCombinedPixel;
-    if (plainCopy)
-        return kCopiedPixel;
-    return binary ? kCombined32Pixel : kCombinedPixel;
-}
-
-double MetafilePlayer::PaintRate() const
-{
-    return PixelRate(GetROP2(m_dc) == R2_COPYPEN, true);
-}
-
-// A pattern is read along each row; a hatch drawn transparent, another
-// raster operation or another depth combine it a pixel at a time.
-double MetafilePlayer::BrushRate(bool plainCopy, bool binary) const
-{
-    if (!PatternedBrush(m_dc))
-        return PixelRate(plainCopy, binary);
-    const bool gaps = findBrush(GetCurrentObject(m_dc, OBJ_BRUSH))->style == BS_HATCHED && GetBkMode(m_dc) == TRANSPARENT;
-    return plainCopy && !gaps && PixelRate(true, true) == kCopiedPixel ? kPatternPixel : kCombinedPatternPixel;
-}
-
-// A fill converts each row of a bitmap's pattern it reaches once.
-double MetafilePlayer::PatternCost(RECT box) const
-{
-    std::shared_ptr<Brush> brush = findBrush(GetCurrentObject(m_dc, OBJ_BRUSH));
-    if (!brush || !brush->pattern || !IntersectRect(&box, &box, &m_dest))
-        return 0;
-    const double rows = std::min<double>(double(int64_t(box.bottom) - box.top), brush->pattern->height);
-    return rows * brush->pattern->width * kPatternConverted;
-}
-
-double MetafilePlayer::BrushFillCost(RECT box) const
-{
-    return FillCost(box, BrushRate(GetROP2(m_dc) == R2_COPYPEN, true)) + PatternCost(box);
-}
-
-// Rows of the box that the picture shows: the rasteriser scans no others.
-double MetafilePlayer::RowCost(RECT box, double perRow) const
-{
-    const LONG top = std::max(box.top, m_dest.top), bottom = std::min(box.bottom, m_dest.bottom);
-    return bottom > top ? double(int64_t(bottom) - top) * perRow : 0;
-}
-
-int MetafilePlayer::PenWidth(LOGPEN* logical) const
-{
-    LOGPEN pen{};
-    if (!GetObject(GetCurrentObject(m_dc, OBJ_PEN), sizeof(pen), &pen) || pen.lopnStyle == PS_NULL)
-        return 0;
-    if (logical)
-        *logical = pen;
-    return std::max<int>(1, pen.lopnWidth.x);
-}
-
-// A pen is walked only where it can show: inside the picture widened by
-// the pen. An open path of a thin solid pen copied onto the picture is
-// painted as it is walked; any other stroke is gathered row by row first,
-// each row's spans sorted among themselves.
-double MetafilePlayer::StrokeCost(const std::vector<POINT>& path, bool closed) const
-{
-    LOGPEN log{};
-    const int width = PenWidth(&log);
-    const std::shared_ptr<Pen> pen = findPen(GetCurrentObject(m_dc, OBJ_PEN));
-    if (width == 0 || path.empty() || !pen)
-        return 0;
-    const double reach = width / 2.0 + 2;
-    const BoxD showing{m_dest.left - reach, m_dest.top - reach, m_dest.right + reach, m_dest.bottom + reach};
-    const size_t segments = path.size() - 1 + (closed ? 1 : 0);
-    double steps = 0, rows = 0, length = 0;
-    for (size_t i = 0; i < segments; i++) {
-        const POINT& a = path[i];
-        const POINT& b = path[(i + 1) % path.size()];
-        double t0 = 0, t1 = 1;
-        if (!clipSegment(a.x, a.y, b.x, b.y, showing, t0, t1))
-            continue;
-        const double dx = std::fabs(double(b.x) - a.x) * (t1 - t0), dy = std::fabs(double(b.y) - a.y) * (t1 - t0);
-        steps += std::max(dx, dy) + 1;
-        rows += dy + width;
-        length += std::hypot(dx, dy);
-    }
-    const double perSegment = double(segments) * kSegment;
-    if (!closed && width == 1 && (log.lopnStyle & PS_STYLE_MASK) == PS_SOLID && GetROP2(m_dc) == R2_COPYPEN &&
-        !pen->brush)
-        return perSegment + steps * (double(Area(m_dest)) * 4 > kCacheBytes ? kFarWalkedStep : kWalkedStep);
-    RECT box = BoundingBox(path);
-    InflateRect(&box, int(reach), int(reach));
-    const double spansPerRow = rows / std::max(1.0, RowCost(m_dest, 1));
-    const double perPixel = pen->brush ? kCombinedPatternPixel : PaintRate();
-    const double perStep = kStrokeStep + kSortedSpan * std::log2(1 + spansPerRow / 1024) + width * perPixel;
-    const double wide = width > 1 ? WidePenCost(path, closed, length, *pen) : 0;
-    return perSegment + steps * perStep + rows * kStrokeRow + wide + PieceCost(box, steps * width) +
-           PenPatternCost(*pen, box);
-}
-
-// A wide pen's joins, each as dear as the round one's disc or as its
-// miter is long, and its dashes, each stroked on its own with its caps.
-double MetafilePlayer::WidePenCost(const std::vector<POINT>& path, bool closed, double length, const Pen& pen) const
-{
-    FLOAT limit = 10;
-    GetMiterLimit(m_dc, &limit);
-    const StrokeStyle style = wideStroke(pen, limit);
-    const double perJoin = style.width * kPenPoint;
-    double joins = double(path.size()) * perJoin;
-    if (style.join == PS_JOIN_MITER)
-        for (size_t i = 0; i < path.size(); i++) {
-            if (!closed && (i == 0 || i + 1 == path.size()))
-                continue;
-            const POINT& a = path[(i + path.size() - 1) % path.size()];
-            const POINT& v = path[i];
-            const POINT& b = path[(i + 1) % path.size()];
-            const double inX = double(v.x) - a.x, inY = double(v.y) - a.y;
-            const double outX = double(b.x) - v.x, outY = double(b.y) - v.y;
-            const double in = std::hypot(inX, inY), out = std::hypot(outX, outY);
-            if (in == 0 || out == 0)
-                continue;
-            const double cosine = (inX * outX + inY * outY) / (in * out);
-            const double ratio = 1 / std::sqrt(std::max(1e-12, (1 + cosine) / 2));
-            // A miter is scanned only over the rows the picture shows.
-            if (ratio <= style.miterLimit)
-                joins += (std::min(ratio * style.width, RegionRows(m_dest) + style.width) - style.width) * kCrossing;
-        }
-    if (style.dashes.empty())
-        return joins;
-    double cycle = 0;
-    for (double d : style.dashes)
-        cycle += d;
-    const double dashes = (length / cycle + 1) * double((style.dashes.size() + 1) / 2) + double(path.size());
-    const double caps = style.endCap == PS_ENDCAP_ROUND ? 2 : style.endCap == PS_ENDCAP_SQUARE ? 1 : 0;
-    return joins + dashes * (kSegment + style.width * (kStrokeRow + caps * kPenPoint));
-}
-
-// A pen painting with a bitmap's pattern converts each row of it the
-// stroke reaches once.
-double MetafilePlayer::PenPatternCost(const Pen& pen, RECT box) const
-{
-    if (!pen.brush || !pen.brush->pattern || !IntersectRect(&box, &box, &m_dest))
-        return 0;
-    const double rows = std::min<double>(double(int64_t(box.bottom) - box.top), pen.brush->pattern->height);
-    return rows * pen.brush->pattern->width * kPatternConverted;
-}
-
-double MetafilePlayer::FillCost(const std::vector<POINT>& outline) const
-{
-    if (outline.size() < 3)
-        return 0;
-    return BrushFillCost(BoundingBox(outline)) + OutlineCost(outline);
-}
-
-// Each row an edge crosses is a crossing to find and sort.
-double MetafilePlayer::OutlineCost(const std::vector<POINT>& outline) const
-{
-    double crossings = 0;
-    for (size_t i = 0; i < outline.size(); i++) {
-        const POINT& a = outline[i];
-        const POINT& b = outline[(i + 1) % outline.size()];
-        const LONG top = std::max(std::min(a.y, b.y), m_dest.top);
-        const LONG bottom = std::min(std::max(a.y, b.y), m_dest.bottom);
-        if (bottom > top)
-            crossings += double(int64_t(bottom) - top);
-    }
-    return RowCost(BoundingBox(outline), kShapeRow) + crossings * kCrossing;
-}
-
-// Rows of a region built from a whole outline, within the rasteriser's
-// reach.
-double MetafilePlayer::RegionRows(RECT box)
-{
-    const int64_t top = std::max<int64_t>(box.top, -(1 << 17)), bottom = std::min<int64_t>(box.bottom, 1 << 17);
-    return bottom > top ? double(bottom - top) : 0;
-}
-
-RECT MetafilePlayer::BoundingBox(const std::vector<POINT>& points)
-{
-    if (points.empty())
-        return {0, 0, 0, 0};
-    RECT box{points[0].x, points[0].y, points[0].x, points[0].y};
-    for (const POINT& p : points) {
-        box.left = std::min(box.left, p.x);
-        box.top = std::min(box.top, p.y);
-        box.right = std::max(box.right, p.x);
-        box.bottom = std::max(box.bottom, p.y);
-    }
-    return box;
-}
-
 void MetafilePlayer::DrawPolygon(const std::vector<PointD>& points)
 {
     std::vector<POINT> device = ToDevicePoints(points);
-    if (device.size() >= 2 && Afford(kShape + FillCost(device) + StrokeCost(device, true)))
+    if (device.size() >= 2 && m_count.Afford(kShape + m_count.FillCost(device) + m_count.StrokeCost(device, true)))
         Polygon(m_dc, device.data(), int(device.size()));
 }
 
 void MetafilePlayer::DrawPolyline(const std::vector<PointD>& points)
 {
     std::vector<POINT> device = ToDevicePoints(points);
-    if (device.size() >= 2 && Afford(kShape + StrokeCost(device, false)))
+    if (device.size() >= 2 && m_count.Afford(kShape + m_count.StrokeCost(device, false)))
         Polyline(m_dc, device.data(), int(device.size()));
 }
 
@@ -897,11 +533,11 @@ void MetafilePlayer::DrawPolyPolygon(const std::vector<std::vector<PointD>>& rin
     for (const std::vector<PointD>& ring : rings) {
         devices.push_back(ToDevicePoints(ring));
         const std::vector<POINT>& device = devices.back();
-        cost += FillCost(device) + StrokeCost(device, true) + RegionRows(BoundingBox(device)) * kRegionRow;
+        cost += m_count.FillCost(device) + m_count.StrokeCost(device, true) + m_count.RegionRows(BoundingBox(device)) * kRegionRow;
         all.insert(all.end(), device.begin(), device.end());
     }
-    cost += double(rings.size()) * RowCost(BoundingBox(all), kCombinedRow);
-    if (!Afford(cost))
+    cost += double(rings.size()) * m_count.RowCost(BoundingBox(all), kCombinedRow);
+    if (!m_count.Afford(cost))
         return;
     // Winding counts across the rings: a ring turning against the one
     // around it leaves a hole.
@@ -984,7 +620,7 @@ void MetafilePlayer::DrawRectangle(int left, int top, int right, int bottom)
     }
     RECT r = ToDeviceRect(left, top, right, bottom);
     const std::vector<POINT> corners = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
-    if (Afford(kShape + BrushFillCost(r) + StrokeCost(corners, true)))
+    if (m_count.Afford(kShape + m_count.BrushFillCost(r) + m_count.StrokeCost(corners, true)))
         Rectangle(m_dc, r.left, r.top, r.right, r.bottom);
 }
 
@@ -1004,10 +640,10 @@ void MetafilePlayer::DrawEllipse(int left, int top, int right, int bottom)
         return;
     }
     RECT r = ToDeviceRect(left, top, right, bottom);
-    const int width = PenWidth();
+    const int width = m_count.PenWidth();
     const RECT outer = {r.left - width, r.top - width, r.right + width, r.bottom + width};
-    const double rows = RowCost(outer, kShapeRow + (width ? kBorderRow : 0));
-    if (Afford(kShape + BrushFillCost(outer) + rows))
+    const double rows = m_count.RowCost(outer, kShapeRow + (width ? kBorderRow : 0));
+    if (m_count.Afford(kShape + m_count.BrushFillCost(outer) + rows))
         Ellipse(m_dc, r.left, r.top, r.right, r.bottom);
 }
 
@@ -1219,7 +855,7 @@ void MetafilePlayer::DrawText(int x, int y, UINT options, const RECT* logicalRec
     const LONG side = std::max(m_dest.right - m_dest.left, m_dest.bottom - m_dest.top) + 1;
     const double rows = double(std::min(std::max<LONG>({1, turned.cx, turned.cy}), side));
     const double glyphs = double(utf8.size()) * (kGlyph + rows * rowRate) + cells * kGlyphPixel +
-                          RenderCost(font, text.chars, frame.glyphs, cell, std::max<LONG>(1, turned.cy));
+                          m_count.RenderCost(font, text.chars, frame.glyphs, cell, std::max<LONG>(1, turned.cy));
     // Wherever the alignment puts it, the text lies within its length and
     // two lines of the position, along a turned line on either side: its
     // spacing, or its glyphs and what the character extra and the
@@ -1227,7 +863,7 @@ void MetafilePlayer::DrawText(int x, int y, UINT options, const RECT* logicalRec
     uint64_t spaced = 0;
     for (size_t i = 0; i < spacing.size(); i++)
         spaced += uint64_t(std::abs(int64_t(spacing[i])));
-    const uint64_t added = text.spaced() ? 0 : AddedReach(text.chars);
+    const uint64_t added = text.spaced() ? 0 : m_count.AddedReach(text.chars);
     const uint64_t cellsWide = utf8.size() * uint64_t(cellWidth);
     const LONG length = LONG(std::min<uint64_t>(std::max<uint64_t>(cellsWide + added, spaced), 1 << 24));
     const LONG lines = 2 * cellHeight;
@@ -1235,42 +871,17 @@ void MetafilePlayer::DrawText(int x, int y, UINT options, const RECT* logicalRec
                                        : RECT{p.x - length - lines, p.y - length - lines, p.x + length + lines,
                                               p.y + length + lines};
     const double typical = double(std::max<uint64_t>(utf8.size() * uint64_t(std::max(1, metrics.aveCharWidth)) + added, spaced));
-    const double beyond = frame.upright() ? LineBeyondCells(reach, double(length) - double(cellsWide), metrics, font) : 0;
-    const double areas = frame.upright() ? FillCost(deviceRect, PixelRate(true, true)) + beyond * PixelRate(true, true)
-                                         : TurnedAreasCost(frame, p, std::min(typical, double(length)), metrics, font, box, options);
-    if (!Afford(kShape + areas + glyphs + PieceCost(reach, cells + beyond)))
+    const double beyond = frame.upright() ? m_count.LineBeyondCells(reach, double(length) - double(cellsWide), metrics, font) : 0;
+    const double areas = frame.upright()
+                             ? m_count.FillCost(deviceRect, m_count.PixelRate(true, true)) +
+                                   beyond * m_count.PixelRate(true, true)
+                             : m_count.TurnedAreasCost(frame, p, std::min(typical, double(length)), metrics, font, box,
+                                                       options);
+    if (!m_count.Afford(kShape + areas + glyphs + m_count.PieceCost(reach, cells + beyond)))
         return;
     const UINT drawn = (options & (ETO_OPAQUE | ETO_CLIPPED)) | (spacing.size() > text.chars.size() ? ETO_PDY : 0);
     drawTextAlong(m_dc, font, frame, p.x, p.y, drawn, box.empty() ? nullptr : box.data(), utf8.c_str(),
                   UINT(utf8.size()), spacing.empty() ? nullptr : spacing.data());
-}
-
-// How far the DC's character extra and justification can carry text drawn
-// without a spacing array past its glyphs, in pixels.
-uint64_t MetafilePlayer::AddedReach(const std::u32string& chars) const
-{
-    std::shared_ptr<Dc> dc = findDc(m_dc);
-    if (!dc)
-        return 0;
-    const DcState& s = dc->state;
-    const uint64_t breaks = uint64_t(std::count(chars.begin(), chars.end(), U' '));
-    const uint64_t share = s.breakCount > 0 ? (uint64_t(std::abs(int64_t(s.breakExtra))) + uint64_t(s.breakCount) - 1) /
-                                                  uint64_t(s.breakCount)
-                                            : 0;
-    return uint64_t(chars.size()) * uint64_t(std::abs(int64_t(s.charExtra))) + breaks * share;
-}
-
-// An upright line spaced wider than its glyphs' cells fills its
-// background, underline and strike-out beyond them as well: the pixels of
-// that width, as many as the picture shows of its reach.
-double MetafilePlayer::LineBeyondCells(RECT reach, double width, const FontMetrics& metrics, const LOGFONT& font) const
-{
-    const double height = std::max(1, metrics.ascent + metrics.descent), line = std::max(1.0, height / 20);
-    const double rows = (GetBkMode(m_dc) == OPAQUE ? height : 0) + (font.lfUnderline ? line : 0) +
-                        (font.lfStrikeOut ? line : 0);
-    if (!(width > 0) || rows == 0 || !IntersectRect(&reach, &reach, &m_dest))
-        return 0;
-    return std::min(double(Area(reach)), width * rows);
 }
 
 int MetafilePlayer::PixelsAlongX(double logical) const
@@ -1291,45 +902,6 @@ void MetafilePlayer::SetJustification(int logicalExtra, int breakCount)
     SetTextJustification(m_dc, PixelsAlongX(logicalExtra), breakCount);
 }
 
-// A turned line's background, underline, strike-out and box are filled as
-// polygons, row by row: their pixels and every row they cross. The line is
-// taken at the font's average width a byte.
-double MetafilePlayer::TurnedAreasCost(const TextFrame& frame, POINT p, double length, const FontMetrics& metrics,
-                                       const LOGFONT& font, const std::vector<POINT>& box, UINT options) const
-{
-    const double* f = frame.line;
-    const double stretch = std::fabs(f[0] * f[3] - f[1] * f[2]);
-    auto area = [&](double down0, double down1) {
-        std::vector<POINT> outline;
-        for (const PointD& c : {PointD{0, down0}, {length, down0}, {length, down1}, {0, down1}})
-            outline.push_back({ToInt(p.x + f[0] * c.x + f[1] * c.y), ToInt(p.y + f[2] * c.x + f[3] * c.y)});
-        RECT reach = BoundingBox(outline);
-        IntersectRect(&reach, &reach, &m_dest);
-        const double pixels = std::min(double(Area(reach)), stretch * length * (down1 - down0));
-        return pixels * PixelRate(true, true) + RowCost(reach, kShapeRow) + PieceCost(reach, pixels);
-    };
-    const double height = std::max(1, metrics.ascent + metrics.descent);
-    double cost = 0;
-    if (GetBkMode(m_dc) == OPAQUE)
-        cost += area(-height, height);
-    const double line = std::max(1.0, height / 20);
-    cost += (font.lfUnderline ? area(0, line) : 0) + (font.lfStrikeOut ? area(0, line) : 0);
-    if (!box.empty() && (options & ETO_OPAQUE))
-        cost += FillCost(box);
-    return cost;
-}
-
-// Fonts and glyphs are opened and rendered the first time they are drawn
-// with, then cached: whatever was drawn before, this drawing pays for each
-// font and glyph it draws with once, and again for each its own drawing
-// would have made the cache drop since.
-double MetafilePlayer::RenderCost(const LOGFONT& font, const std::u32string& chars, const GlyphTransform& turn,
-                                  uint64_t cell, long height)
-{
-    const FontCacheModel::Work work = m_fontCache.Draw(font, chars, cell, height, turn);
-    return work.fontsOpened * kFontOpened + work.namesResolved * kNameResolved + work.renderedPixels * kRenderedPixel;
-}
-
 void MetafilePlayer::DrawDib(int xDest, int yDest, int destWidth, int destHeight, int xSrc,
                              int ySrc, int srcWidth, int srcHeight, const RecordReader& record,
                              size_t infoOffset, size_t infoBytes, size_t bitsOffset,
@@ -1348,9 +920,9 @@ void MetafilePlayer::DrawDib(int xDest, int yDest, int destWidth, int destHeight
     POINT a = ToDevice(xDest, yDest);
     POINT b = ToDevice(double(xDest) + destWidth, double(yDest) + destHeight);
     const RECT box = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-    const bool patterned = ropUsesPattern(rop) && PatternedBrush(m_dc);
-    const double pattern = patterned ? FillCost(box, kCombinedPatternPixel) + PatternCost(box) : 0;
-    if (!Afford(kShape + FillCost(box, kDibPixel) + pattern))
+    const bool patterned = ropUsesPattern(rop) && m_count.PatternedBrush();
+    const double pattern = patterned ? m_count.FillCost(box, kCombinedPatternPixel) + m_count.PatternCost(box) : 0;
+    if (!m_count.Afford(kShape + m_count.FillCost(box, kDibPixel) + pattern))
         return;
     StretchDIBits(m_dc, a.x, a.y, b.x - a.x, b.y - a.y, xSrc, ySrc, srcWidth, srcHeight,
                   dib.bits.data(), reinterpret_cast<BITMAPINFO*>(dib.header.data()), DIB_RGB_COLORS, rop);
@@ -1402,13 +974,6 @@ MetafilePlayer::DeviceArea MetafilePlayer::ToDeviceArea(int x, int y, int width,
     return {a.x, a.y, b.x - a.x, b.y - a.y, {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)}};
 }
 
-// A blit's pixel on the picture: its own work on a 32-bit picture, read
-// and written through the format on any other.
-double MetafilePlayer::BlitRate(double perPixel32) const
-{
-    return PixelRate(true, true) == kCopiedPixel ? perPixel32 : perPixel32 + kCombinedPixel;
-}
-
 void MetafilePlayer::BlendDib(int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
                               int srcHeight, const RecordReader& record, const DibPlace& place, BYTE constantAlpha,
                               bool perPixel)
@@ -1418,7 +983,7 @@ void MetafilePlayer::BlendDib(int xDest, int yDest, int destWidth, int destHeigh
         return;
     const DeviceArea d = ToDeviceArea(xDest, yDest, destWidth, destHeight);
     Target t;
-    if (Afford(kShape + FillCost(d.box, BlitRate(kBlendPixel))) && targetOf(m_dc, t))
+    if (m_count.Afford(kShape + m_count.FillCost(d.box, m_count.BlitRate(kBlendPixel))) && targetOf(m_dc, t))
         alphaBlit(t, d.x + t.dx, d.y + t.dy, d.width, d.height, source.Area(xSrc, ySrc, srcWidth, srcHeight),
                   Blend{constantAlpha, perPixel});
 }
@@ -1432,7 +997,7 @@ void MetafilePlayer::TransparentDib(int xDest, int yDest, int destWidth, int des
         return;
     const DeviceArea d = ToDeviceArea(xDest, yDest, destWidth, destHeight);
     Target t;
-    if (Afford(kShape + FillCost(d.box, BlitRate(kKeyedPixel))) && targetOf(m_dc, t))
+    if (m_count.Afford(kShape + m_count.FillCost(d.box, m_count.BlitRate(kKeyedPixel))) && targetOf(m_dc, t))
         transparentBlit(t, d.x + t.dx, d.y + t.dy, d.width, d.height, source.Area(xSrc, ySrc, srcWidth, srcHeight),
                         key & 0x00FFFFFF);
 }
@@ -1446,10 +1011,10 @@ void MetafilePlayer::MaskDib(int xDest, int yDest, int width, int height, int xS
         return;
     const DeviceArea d = ToDeviceArea(xDest, yDest, width, height);
     const DWORD fore = rop4 & 0x00FFFFFF, back = (rop4 >> 8) & 0x00FF0000;
-    const bool patterned = (ropUsesPattern(fore) || ropUsesPattern(back)) && PatternedBrush(m_dc);
-    const double pattern = patterned ? FillCost(d.box, kCombinedPatternPixel) + PatternCost(d.box) : 0;
+    const bool patterned = (ropUsesPattern(fore) || ropUsesPattern(back)) && m_count.PatternedBrush();
+    const double pattern = patterned ? m_count.FillCost(d.box, kCombinedPatternPixel) + m_count.PatternCost(d.box) : 0;
     Target t;
-    if (Afford(kShape + FillCost(d.box, kMaskedPixel) + pattern) && targetOf(m_dc, t))
+    if (m_count.Afford(kShape + m_count.FillCost(d.box, kMaskedPixel) + pattern) && targetOf(m_dc, t))
         maskBlit(t, d.x + t.dx, d.y + t.dy, d.width, d.height, source.Area(xSrc, ySrc, width, height),
                  BlitMask{mask.view.get(), xMask, yMask}, rop4);
 }
@@ -1480,8 +1045,9 @@ void MetafilePlayer::ParallelogramDib(const PointD corners[3], int xSrc, int ySr
     const double area = std::fabs((device[1][0] - device[0][0]) * (device[2][1] - device[0][1]) -
                                   (device[2][0] - device[0][0]) * (device[1][1] - device[0][1]));
     const double pixels = std::min(double(Area(reach)), area + double(reach.right - reach.left + reach.bottom - reach.top));
-    const double cost = kShape + pixels * BlitRate(kParallelogramPixel) + RowCost(reach, kShapeRow) + PieceCost(reach, pixels);
-    if (Afford(cost) && targetOf(m_dc, t)) {
+    const double cost = kShape + pixels * m_count.BlitRate(kParallelogramPixel) + m_count.RowCost(reach, kShapeRow) +
+                        m_count.PieceCost(reach, pixels);
+    if (m_count.Afford(cost) && targetOf(m_dc, t)) {
         for (double* corner : device) {
             corner[0] += t.dx;
             corner[1] += t.dy;
@@ -1510,7 +1076,7 @@ void MetafilePlayer::DibToDevice(int xDest, int yDest, int xSrc, int ySrc, int w
     const int64_t top = bottomUp ? fullRows - int64_t(ySrc) - height : ySrc;
     const DeviceArea d = ToDeviceArea(xDest, yDest, width, height);
     Target t;
-    if (Afford(kShape + FillCost(d.box, kDibPixel)) && targetOf(m_dc, t))
+    if (m_count.Afford(kShape + m_count.FillCost(d.box, kDibPixel)) && targetOf(m_dc, t))
         blit(t, d.x + t.dx, d.y + t.dy, d.width, d.height, source.Area(xSrc, int(std::clamp<int64_t>(top - firstHeld, INT32_MIN, INT32_MAX)), width, height),
              SRCCOPY, COLORONCOLOR);
 }
@@ -1568,16 +1134,16 @@ void MetafilePlayer::DrawGradient(std::vector<TRIVERTEX> vertices, std::vector<U
         RECT box = BoundingBox(outline);
         cost += kGradientMesh;
         if (!triangles) {
-            cost += FillCost(box, BlitRate(kShadedPixel)) + RowCost(box, kGradientRow);
+            cost += m_count.FillCost(box, m_count.BlitRate(kShadedPixel)) + m_count.RowCost(box, kGradientRow);
             continue;
         }
         IntersectRect(&box, &box, &m_dest);
         const double area = std::fabs(double(outline[1].x - outline[0].x) * (outline[2].y - outline[0].y) -
                                       double(outline[2].x - outline[0].x) * (outline[1].y - outline[0].y)) / 2;
         const double pixels = std::min(double(Area(box)), area + double(box.right - box.left + box.bottom - box.top));
-        cost += pixels * BlitRate(kGradientPixel) + RowCost(box, kGradientRow) + PieceCost(box, pixels);
+        cost += pixels * m_count.BlitRate(kGradientPixel) + m_count.RowCost(box, kGradientRow) + m_count.PieceCost(box, pixels);
     }
-    if (Afford(cost))
+    if (m_count.Afford(cost))
         GradientFill(m_dc, vertices.data(), ULONG(vertices.size()), mesh.data(), ULONG(mesh.size() / corners), mode);
 }
 
@@ -1595,9 +1161,9 @@ void MetafilePlayer::DrawBitmap16(int xDest, int yDest, int destWidth, int destH
     if (size_t(std::max(rowBytes, 0)) < stride || !record.Has(offset + 10, size_t(rowBytes) * size_t(height)))
         return;
     const DeviceArea d = ToDeviceArea(xDest, yDest, destWidth, destHeight);
-    const bool patterned = ropUsesPattern(rop) && PatternedBrush(m_dc);
-    const double pattern = patterned ? FillCost(d.box, kCombinedPatternPixel) + PatternCost(d.box) : 0;
-    if (!Afford(kShape + double(width) * height * kPatternMade + FillCost(d.box, kDibPixel) + pattern))
+    const bool patterned = ropUsesPattern(rop) && m_count.PatternedBrush();
+    const double pattern = patterned ? m_count.FillCost(d.box, kCombinedPatternPixel) + m_count.PatternCost(d.box) : 0;
+    if (!m_count.Afford(kShape + double(width) * height * kPatternMade + m_count.FillCost(d.box, kDibPixel) + pattern))
         return;
     // Rows a whole number of 16-bit words, as a bitmap's bits are given.
     std::vector<uint8_t> rows(stride * size_t(height));
@@ -1616,13 +1182,13 @@ void MetafilePlayer::DrawBitmap16(int xDest, int yDest, int destWidth, int destH
 
 void MetafilePlayer::PatternFill(const RECT& rect, DWORD rop)
 {
-    if (Afford(kShape + FillCost(rect, BrushRate(rop == PATCOPY, false)) + PatternCost(rect)))
+    if (m_count.Afford(kShape + m_count.FillCost(rect, m_count.BrushRate(rop == PATCOPY, false)) + m_count.PatternCost(rect)))
         PatBlt(m_dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, rop);
 }
 
 void MetafilePlayer::PaintPixel(POINT p, COLORREF color)
 {
-    if (Afford(kShape))
+    if (m_count.Afford(kShape))
         SetPixelV(m_dc, p.x, p.y, color);
 }
 
@@ -1633,7 +1199,7 @@ void MetafilePlayer::IntersectClip(int left, int top, int right, int bottom)
         return;
     }
     RECT r = ToDeviceRect(left, top, right, bottom);
-    if (AffordClip(1))
+    if (m_count.AffordClip(1))
         IntersectClipRect(m_dc, r.left, r.top, r.right, r.bottom);
 }
 
@@ -1644,7 +1210,7 @@ void MetafilePlayer::ExcludeClip(int left, int top, int right, int bottom)
         return;
     }
     RECT r = ToDeviceRect(left, top, right, bottom);
-    if (AffordClip(1))
+    if (m_count.AffordClip(1))
         ExcludeClipRect(m_dc, r.left, r.top, r.right, r.bottom);
 }
 
@@ -1660,7 +1226,7 @@ void MetafilePlayer::ClipByTurned(int left, int top, int right, int bottom, int 
     std::shared_ptr<RegionObject> region = findRegion(area);
     if (region)
         region->region = polygonRegion(outline, ALTERNATE, picture);
-    if (region && AffordClip(uint64_t(region->region.bands().size()) + 1))
+    if (region && m_count.AffordClip(uint64_t(region->region.bands().size()) + 1))
         ExtSelectClipRgn(m_dc, area, mode);
     DeleteObject(area);
 }
@@ -1676,7 +1242,7 @@ void MetafilePlayer::LineTo(int x, int y)
     POINT p = ToDevice(x, y);
     POINT from{};
     GetCurrentPositionEx(m_dc, &from);
-    if (Afford(kShape + StrokeCost({from, p}, false)))
+    if (m_count.Afford(kShape + m_count.StrokeCost({from, p}, false)))
         ::LineTo(m_dc, p.x, p.y);
     else
         MoveToEx(m_dc, p.x, p.y, nullptr);
@@ -1684,7 +1250,7 @@ void MetafilePlayer::LineTo(int x, int y)
 
 void MetafilePlayer::SaveState()
 {
-    Afford(kSavedState);
+    m_count.Afford(kSavedState);
     SaveDC(m_dc);
     m_savedMaps.push_back(m_map);
 }
@@ -1719,11 +1285,6 @@ int MetafilePlayer::BezierChords(const PointD* controls) const
     return bezierChords(device[0], device[1], device[2], device[3]);
 }
 
-bool MetafilePlayer::AffordCurvePoints(double points)
-{
-    return Afford(points * kCurvePoint);
-}
-
 std::vector<PointD> MetafilePlayer::Beziers(const PointD& start, const std::vector<PointD>& controls)
 {
     const size_t curves = controls.size() / 3;
@@ -1735,7 +1296,7 @@ std::vector<PointD> MetafilePlayer::Beziers(const PointD& start, const std::vect
         chords[i] = BezierChords(curve);
         points += chords[i];
     }
-    if (!AffordCurvePoints(points))
+    if (!m_count.AffordCurvePoints(points))
         return {};
     std::vector<PointD> out{start};
     out.reserve(size_t(points));
@@ -1781,63 +1342,11 @@ bool MetafilePlayer::ReadRegionData(const RecordReader& record, size_t offset, u
     return true;
 }
 
-bool MetafilePlayer::AffordJoin(size_t rects)
-{
-    return Afford(kShape + double(rects) * kRegionRect);
-}
-
-namespace {
-
-size_t MostSpans(const Region& r)
-{
-    size_t most = 0;
-    for (const Band& band : r.bands())
-        most = std::max(most, band.spans.size());
-    return most;
-}
-
-}  // namespace
-
-// A join passes over the parts of both regions and makes those of the
-// result: work charged as it shows, in sums dear enough to weigh. One that
-// could pass the budget by itself is not begun: it makes at most a band
-// for each band edge of either, each with the spans of both.
-bool MetafilePlayer::JoinInto(Region& area, const Region& part, int mode, double& owed)
-{
-    const double given = Parts(area) + Parts(part);
-    const double most =
-        2 * double(area.bands().size() + part.bands().size()) * double(MostSpans(area) + MostSpans(part));
-    const double dearest = (given + most) * kJoinedPart;
-    if (dearest > kPlaybackBudget - m_spent) {
-        Afford(dearest);
-        return false;
-    }
-    area = Region::combine(area, part, mode);
-    owed += (given + Parts(area)) * kJoinedPart;
-    const double kDearRecord = 1e6;
-    return owed < kDearRecord || Afford(std::exchange(owed, 0));
-}
-
-bool MetafilePlayer::JoinRects(std::vector<Region> parts, Region& out)
-{
-    double owed = 0;
-    for (size_t step = 1; step < parts.size(); step *= 2)
-        for (size_t i = 0; i + step < parts.size(); i += 2 * step) {
-            if (!JoinInto(parts[i], parts[i + step], RGN_OR, owed))
-                return false;
-            parts[i + step] = Region();
-        }
-    if (owed > 0 && !Afford(owed))
-        return false;
-    out = parts.empty() ? Region() : std::move(parts[0]);
-    return true;
-}
-
 // Upright rectangles stay rectangles on the device; turned ones are their
 // outlines, on the rows of the picture.
 bool MetafilePlayer::DeviceRegion(const std::vector<RECT>& logical, Region& out)
 {
-    if (!AffordJoin(logical.size()))
+    if (!m_count.AffordJoin(logical.size()))
         return false;
     std::vector<Region> parts;
     if (!Turns()) {
@@ -1846,15 +1355,15 @@ bool MetafilePlayer::DeviceRegion(const std::vector<RECT>& logical, Region& out)
             if (d.right > d.left && d.bottom > d.top)
                 parts.push_back(Region::fromRect(d.left, d.top, d.right, d.bottom));
         }
-        return JoinRects(std::move(parts), out);
+        return m_count.JoinRects(std::move(parts), out);
     }
     std::vector<std::vector<POINT>> outlines;
     double cost = 0;
     for (const RECT& r : logical) {
         outlines.push_back(ToDevicePoints(Corners(r.left, r.top, r.right, r.bottom)));
-        cost += OutlineCost(outlines.back());
+        cost += m_count.OutlineCost(outlines.back());
     }
-    if (!Afford(cost))
+    if (!m_count.Afford(cost))
         return false;
     const Rows picture{int(m_dest.top) - 1, int(m_dest.bottom) + 1};
     for (const std::vector<POINT>& outline : outlines) {
@@ -1862,7 +1371,7 @@ bool MetafilePlayer::DeviceRegion(const std::vector<RECT>& logical, Region& out)
         if (!part.empty())
             parts.push_back(std::move(part));
     }
-    return JoinRects(std::move(parts), out);
+    return m_count.JoinRects(std::move(parts), out);
 }
 
 // The frame's sides are as wide on the device as the logical units along
@@ -1873,34 +1382,6 @@ SIZE MetafilePlayer::FrameSize(int logicalWidth, int logicalHeight) const
     LinearPart(m);
     return {std::max(1, ToInt(logicalWidth * std::hypot(m[0], m[2]))),
             std::max(1, ToInt(logicalHeight * std::hypot(m[1], m[3])))};
-}
-
-// Shrinking the region to its frame passes over its parts a few times and
-// once more for each doubling of the frame's height.
-double MetafilePlayer::FrameCost(const Region& device, SIZE frame)
-{
-    const RECT box = device.box();
-    const double rows = std::min<double>(frame.cy, double(int64_t(box.bottom) - box.top));
-    return Parts(device) * (4 + 2 * std::log2(2 * rows + 1)) * kFramePart;
-}
-
-// Only what lands on the picture is painted, but every part is passed.
-double MetafilePlayer::RegionPaintCost(const Region& device, double perPixel) const
-{
-    double pixels = 0, spans = 0;
-    for (const Band& band : device.bands()) {
-        const LONG top = std::max<LONG>(band.top, m_dest.top), bottom = std::min<LONG>(band.bottom, m_dest.bottom);
-        if (bottom <= top)
-            continue;
-        for (const Span& s : band.spans) {
-            const LONG left = std::max<LONG>(s.x0, m_dest.left), right = std::min<LONG>(s.x1, m_dest.right);
-            if (right > left) {
-                pixels += double(right - left) * double(bottom - top);
-                spans += double(bottom - top);
-            }
-        }
-    }
-    return Parts(device) * kRegionPart + pixels * perPixel + spans * kRegionSpan + PieceCost(device.box(), pixels);
 }
 
 void MetafilePlayer::DrawRegion(RegionDrawing drawing, const std::vector<RECT>& logical, HGDIOBJ brush, int frameWidth,
@@ -1917,10 +1398,10 @@ void MetafilePlayer::DrawRegion(RegionDrawing drawing, const std::vector<RECT>& 
     HGDIOBJ previous = given ? SelectObject(m_dc, brush) : nullptr;
     const bool inverted = drawing == RegionDrawing::Invert;
     const SIZE frame = framed ? FrameSize(frameWidth, frameHeight) : SIZE{0, 0};
-    const double rate = inverted ? PixelRate(false, true) : BrushRate(true, true);
-    const double cost = kShape + RegionPaintCost(device, rate) + (inverted ? 0 : PatternCost(device.box())) +
-                        (framed ? FrameCost(device, frame) : 0);
-    if (Afford(cost)) {
+    const double rate = inverted ? m_count.PixelRate(false, true) : m_count.BrushRate(true, true);
+    const double cost = kShape + m_count.RegionPaintCost(device, rate) + (inverted ? 0 : m_count.PatternCost(device.box())) +
+                        (framed ? m_count.FrameCost(device, frame) : 0);
+    if (m_count.Afford(cost)) {
         HRGN area = RegionObjectOf(std::move(device));
         if (inverted)
             InvertRgn(m_dc, area);
@@ -1943,7 +1424,7 @@ HRGN MetafilePlayer::MakeRegion(const std::vector<RECT>& logical)
             parts.push_back(Region::fromRect(n.left, n.top, n.right, n.bottom));
     }
     Region joined;
-    if (!AffordJoin(parts.size()) || !JoinRects(std::move(parts), joined))
+    if (!m_count.AffordJoin(parts.size()) || !m_count.JoinRects(std::move(parts), joined))
         return nullptr;
     HRGN region = RegionObjectOf(std::move(joined));
     m_created.push_back(region);
@@ -1952,7 +1433,7 @@ HRGN MetafilePlayer::MakeRegion(const std::vector<RECT>& logical)
 
 void MetafilePlayer::SelectClipArea(Region device, int mode)
 {
-    if (!Afford(kShape + Parts(device) * kSelectedPart))
+    if (!m_count.Afford(kShape + m_count.Parts(device) * kSelectedPart))
         return;
     HRGN area = RegionObjectOf(std::move(device));
     ExtSelectClipRgn(m_dc, area, mode);
@@ -1975,8 +1456,8 @@ void MetafilePlayer::SelectClipFigures(const std::vector<std::vector<POINT>>& fi
         return;
     double cost = kShape;
     for (const std::vector<POINT>& figure : figures)
-        cost += OutlineCost(figure) + RowCost(BoundingBox(figure), kCombinedRow);
-    if (!Afford(cost))
+        cost += m_count.OutlineCost(figure) + m_count.RowCost(BoundingBox(figure), kCombinedRow);
+    if (!m_count.Afford(cost))
         return;
     const int fillMode = GetPolyFillMode(m_dc);
     const Rows picture{int(m_dest.top) - 1, int(m_dest.bottom) + 1};
@@ -1988,10 +1469,10 @@ void MetafilePlayer::SelectClipFigures(const std::vector<std::vector<POINT>>& fi
         if (figure.size() < 3 || fillMode == WINDING)
             continue;
         const Region part = polygonRegion(figure.data(), int(figure.size()), fillMode, picture);
-        if (!JoinInto(area, part, RGN_XOR, owed))
+        if (!m_count.JoinInto(area, part, RGN_XOR, owed))
             return;
     }
-    if (owed == 0 || Afford(owed))
+    if (owed == 0 || m_count.Afford(owed))
         SelectClipArea(std::move(area), mode);
 }
 
@@ -1999,7 +1480,7 @@ void MetafilePlayer::SelectClipFigures(const std::vector<std::vector<POINT>>& fi
 void MetafilePlayer::OffsetClip(int x, int y)
 {
     const PointD origin = ToDeviceExact(0, 0), moved = ToDeviceExact(x, y);
-    if (Afford(kShape))
+    if (m_count.Afford(kShape))
         OffsetClipRgn(m_dc, ToInt(moved.x - origin.x), ToInt(moved.y - origin.y));
 }
 

@@ -10,8 +10,7 @@
 
 #include "gdi/gdiapi.h"
 #include "gdi/metafile.h"
-#include "gdi/metafile/font_cache_model.h"
-#include "gdi/metafile/playback_deadline.h"
+#include "gdi/metafile/playback_count.h"
 #include "gdi/raster.h"
 #include "gdi/text_frame.h"
 
@@ -60,26 +59,15 @@ struct DibPlace {
     size_t infoOffset, infoBytes, bitsOffset, bitsBytes;
 };
 
-// The modelled work, in nanoseconds, past which playback stops, the
-// picture's set-up and hand-over included.
-constexpr double kPlaybackBudget = 2.5e9;
-
 class MetafilePlayer {
 public:
     MetafilePlayer(HDC dc, const RECT& dest);
     virtual ~MetafilePlayer();
 
-    // True once the drawing, the picture's set-up with it, has cost more
-    // time than any picture a person drew needs, or has run past the
-    // deadline; playback then stops.
-    bool Exhausted() const;
-    // The modelled cost of the work charged so far, in nanoseconds.
-    double Spent() const { return m_spent; }
+    // What the drawing has cost so far, and whether it is exhausted.
+    const PlaybackCount& Count() const { return m_count; }
 
 protected:
-    // Whether to play the next record: false once the drawing is exhausted.
-    bool KeepPlaying();
-
     struct Mapping {
         int mapMode = MM_TEXT;
         POINT windowOrg{0, 0};
@@ -169,8 +157,6 @@ protected:
     // The chords of the Bezier of four logical control points, as it lies
     // on the device.
     int BezierChords(const PointD* controls) const;
-    // Charges the making of so many points of flattened curves.
-    bool AffordCurvePoints(double points);
     // The curves from start through each three control points, flattened;
     // empty when the count refuses them.
     std::vector<PointD> Beziers(const PointD& start, const std::vector<PointD>& controls);
@@ -240,75 +226,19 @@ protected:
     void SaveState();
     void RestoreState(int relative);
 
-    // Charges the work of a drawing, in nanoseconds; false once the budget
-    // is spent.
-    bool Afford(double nanoseconds);
-    // The drawing is refused, whatever it has cost so far.
-    void Refuse();
-    // Charges a clip operation that combines the given number of rectangles.
-    bool AffordClip(uint64_t rects);
-    double ClipCost() const;
-    // Charges making regions of the rectangles; joins them in pairs, false
-    // once the count refuses the work.
-    bool AffordJoin(size_t rects);
-    bool JoinRects(std::vector<Region> parts, Region& out);
-    // Joins the part into the area by the mode, charging what the join
-    // makes beyond its inputs into owed; false once the count refuses it.
-    bool JoinInto(Region& area, const Region& part, int mode, double& owed);
     bool DeviceRegion(const std::vector<RECT>& logical, Region& out);
-    // Painting a device region at the rate a pixel, and its frame.
-    double RegionPaintCost(const Region& device, double perPixel) const;
-    // The device width and height of a region's frame, and the cost of
-    // finding it.
+    // The device width and height of a region's frame.
     SIZE FrameSize(int logicalWidth, int logicalHeight) const;
-    static double FrameCost(const Region& device, SIZE frame);
     void SelectClipArea(Region device, int mode);
-    // Scanning an outline into rows, without filling it.
-    double OutlineCost(const std::vector<POINT>& outline) const;
-    // Costs of filling a device box or outline, of the rows of a box and of
-    // the current pen along a device path.
-    double FillCost(RECT box, double perPixel) const;
-    double FillCost(const std::vector<POINT>& outline) const;
-    double RowCost(RECT box, double perRow) const;
-    double StrokeCost(const std::vector<POINT>& path, bool closed) const;
-    double WidePenCost(const std::vector<POINT>& path, bool closed, double length, const Pen& pen) const;
-    double PenPatternCost(const Pen& pen, RECT box) const;
-    // The cost of the pieces a clip of many parts cuts a drawing over the
-    // box into, at most one a pixel.
-    double PieceCost(RECT box, double pixels) const;
-    // The cost of opening the font and rendering the text's glyphs in it,
-    // turned, for those the font cache would not hold.
-    double RenderCost(const LOGFONT& font, const std::u32string& chars, const GlyphTransform& turn, uint64_t cell,
-                      long height);
-    // The cost of a pixel on the picture: a plain copy, or combined by a
-    // binary or a ternary raster operation.
-    double PixelRate(bool plainCopy, bool binary) const;
-    double PaintRate() const;
-    // The same for a pixel the selected brush fills, and the cost of the
-    // rows of its pattern a fill over the box converts to the picture's
-    // pixels.
-    double BrushRate(bool plainCopy, bool binary) const;
-    double PatternCost(RECT box) const;
-    // Filling the box with the selected brush through the binary raster
-    // operation.
-    double BrushFillCost(RECT box) const;
-    int PenWidth(LOGPEN* logical = nullptr) const;
-    static double RegionRows(RECT box);
     bool KeepsProportions(const double linear[4], const LOGFONT& deviceFont) const;
     TextFrame FrameOf(const LOGFONT& font, bool advanced, const double logicalToDevice[4]) const;
-    double TurnedAreasCost(const TextFrame& frame, POINT p, double length, const FontMetrics& metrics,
-                           const LOGFONT& font, const std::vector<POINT>& box, UINT options) const;
     std::vector<INT> DeviceSpacing(const RecordText& text, double alongScale, double riseScale) const;
     int PixelsAlongX(double logical) const;
-    uint64_t AddedReach(const std::u32string& chars) const;
-    double LineBeyondCells(RECT reach, double width, const FontMetrics& metrics, const LOGFONT& font) const;
-    static RECT BoundingBox(const std::vector<POINT>& points);
     struct DeviceArea {
         int x, y, width, height;
         RECT box;
     };
     DeviceArea ToDeviceArea(int x, int y, int width, int height) const;
-    double BlitRate(double perPixel32) const;
 
     HDC m_dc;
     RECT m_dest;
@@ -319,9 +249,8 @@ protected:
     std::vector<HGDIOBJ> m_slots;
     std::vector<HGDIOBJ> m_created;
     int m_savedDc;
-    double m_spent = 0;
-    PlaybackDeadline m_deadline;
-    FontCacheModel m_fontCache;
+    // What each drawing costs, asked before it is drawn.
+    PlaybackCount m_count;
 };
 
 // The modelled cost of this thread's last metafile playback, in
