@@ -1,6 +1,8 @@
 // What the two metafile players share: the logical-to-device mapping, the
 // object table, and shapes that our device contexts lack, drawn in device
-// coordinates.
+// coordinates. Its drawing is defined in a source of its own for each kind
+// of thing drawn: player_mapping, player_objects, player_shapes,
+// player_text, player_bitmaps and player_clips.
 #pragma once
 
 #include <cstdint>
@@ -11,53 +13,13 @@
 #include "gdi/gdiapi.h"
 #include "gdi/metafile.h"
 #include "gdi/metafile/playback_count.h"
+#include "gdi/metafile/record_reader.h"
 #include "gdi/raster.h"
 #include "gdi/text_frame.h"
 
 namespace gdi {
 
 struct Pen;
-
-// A little-endian record body with bounds-checked reads: a read past the
-// end yields 0 and marks the record as short.
-class RecordReader {
-public:
-    RecordReader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-    size_t Size() const { return m_size; }
-    bool Has(size_t offset, size_t bytes) const { return offset <= m_size && bytes <= m_size - offset; }
-    uint32_t U32(size_t offset) const;
-    int32_t S32(size_t offset) const { return int32_t(U32(offset)); }
-    uint16_t U16(size_t offset) const;
-    int16_t S16(size_t offset) const { return int16_t(U16(offset)); }
-    uint8_t U8(size_t offset) const { return Has(offset, 1) ? m_data[offset] : 0; }
-    const uint8_t* At(size_t offset) const { return m_data + offset; }
-
-private:
-    const uint8_t* m_data;
-    size_t m_size;
-};
-
-// A text record's characters, each with the spacing of the units it is
-// written in (bytes or UTF-16 units) summed: its advance and, where the
-// record gives pairs, its rise, in logical units. No spacing when the
-// record has none.
-struct RecordText {
-    std::u32string chars;
-    std::vector<double> advance;
-    std::vector<double> rise;
-    bool spaced() const { return !advance.empty(); }
-};
-
-// spacing: one value a unit, or two (advance, rise) with pairs; empty for
-// none. The text ends at its first NUL.
-RecordText Latin1Text(const uint8_t* text, size_t length, const std::vector<int32_t>& spacing, bool pairs);
-RecordText Utf16Text(const uint8_t* text, size_t units, const std::vector<int32_t>& spacing, bool pairs);
-
-// Where a record holds a DIB: its header with its colour table, and its
-// bits, as offsets and sizes within the record.
-struct DibPlace {
-    size_t infoOffset, infoBytes, bitsOffset, bitsBytes;
-};
 
 class MetafilePlayer {
 public:
@@ -212,6 +174,8 @@ protected:
     // The rectangles of a region's data (its header, then its rectangles);
     // false when they do not lie whole in the record.
     static bool ReadRegionData(const RecordReader& record, size_t offset, uint64_t bytes, std::vector<RECT>& rects);
+    // A region object holding the region.
+    static HRGN RegionObjectOf(Region region);
     // A region object of logical rectangles, drawn or selected later
     // through the mapping current then; null when the count refuses it.
     HRGN MakeRegion(const std::vector<RECT>& logical);
@@ -256,8 +220,5 @@ protected:
 // The modelled cost of this thread's last metafile playback, in
 // nanoseconds: what the benchmarks hold the measured time against.
 double LastPlaybackCost();
-
-std::string Latin1ToUtf8(const uint8_t* text, size_t length);
-std::string Utf16ToUtf8(const uint8_t* text, size_t units);
 
 }  // namespace gdi
