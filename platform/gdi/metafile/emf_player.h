@@ -1,5 +1,8 @@
 // Plays the records of an enhanced metafile: its picture frame, in the
 // reference device's pixels, is mapped onto the destination rectangle.
+// The records of state, mapping, objects and regions play in emf_player;
+// shapes, curves and paths in emf_shapes; text, bitmaps, blends and
+// gradients in emf_text_bitmaps.
 #pragma once
 
 #include "gdi/metafile/metafile_player.h"
