@@ -12,10 +12,17 @@ namespace {
 // a character.
 const uint32_t kNoRect = 0x0100, kSmallChars = 0x0200;
 const uint32_t kAdvancedMode = 2;
-
 // A text record's text object: its reference point, string, options,
 // rectangle and spacing array.
 const size_t kTextObjectBytes = 40;
+
+DibPlace PlaceAt(const RecordReader& r, size_t offset)
+{
+    return {r.U32(offset), r.U32(offset + 4), r.U32(offset + 8), r.U32(offset + 12)};
+}
+
+const uint8_t kSourceOver = 0;
+const uint8_t kSourceAlpha = 1;
 
 }  // namespace
 
@@ -50,19 +57,6 @@ bool EmfPlayer::PlayTextOrBitmap(uint32_t type, const RecordReader& r)
     default: return false;
     }
 }
-
-namespace {
-
-DibPlace PlaceAt(const RecordReader& r, size_t offset)
-{
-    return {r.U32(offset), r.U32(offset + 4), r.U32(offset + 8), r.U32(offset + 12)};
-}
-
-const uint8_t kSourceOver = 0;
-
-const uint8_t kSourceAlpha = 1;
-
-}  // namespace
 
 bool EmfPlayer::PlayBlendOrGradient(uint32_t type, const RecordReader& r)
 {

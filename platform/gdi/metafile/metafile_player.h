@@ -19,8 +19,6 @@
 
 namespace gdi {
 
-struct Pen;
-
 class MetafilePlayer {
 public:
     MetafilePlayer(HDC dc, const RECT& dest);

@@ -50,7 +50,6 @@ HPEN MetafilePlayer::MakePen(int style, int width, COLORREF color)
 namespace {
 
 const size_t kLogPenEx = 28;
-
 const size_t kStyleEntries = kLogPenEx + 24;
 
 }  // namespace
