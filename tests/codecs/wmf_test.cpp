@@ -86,6 +86,33 @@ std::string WriteEmf(const std::string& dir)
     return path;
 }
 
+// An isotropic mapping drawn on a reference device whose pixels are the
+// given hundredths of a millimetre wide and high: the picture has one pixel
+// for each of the device's, and the window (0, 0)-window is filled without
+// a pen, which leaves its last row and column.
+std::string IsotropicOn(const std::string& path, int pixelWide, int pixelHigh, U_SIZEL window, U_SIZEL viewport,
+                        U_POINTL viewportOrg)
+{
+    const int width = 130, height = 60;
+    EMFTRACK* et = nullptr;
+    EXPECT_EQ(emf_start(path.c_str(), 4096, 4096, &et), 0);
+    EMFHANDLES* eht = nullptr;
+    emf_htable_create(128, 128, &eht);
+    const U_RECTL bounds = rectl_set(pointl_set(0, 0), pointl_set(width, height));
+    const U_RECTL frame = rectl_set(pointl_set(0, 0), pointl_set(width * pixelWide, height * pixelHigh));
+    Append(et, U_EMRHEADER_set(bounds, frame, nullptr, 0, nullptr, sizel_set(1000, 1000),
+                               sizel_set(10 * pixelWide, 10 * pixelHigh), 0));
+    Append(et, selectobject_set(U_NULL_PEN, eht));
+    EmfBrush(et, eht, kGreen);
+    Append(et, U_EMRSETMAPMODE_set(U_MM_ISOTROPIC));
+    Append(et, U_EMRSETWINDOWEXTEX_set(window));
+    Append(et, U_EMRSETVIEWPORTEXTEX_set(viewport));
+    Append(et, U_EMRSETVIEWPORTORGEX_set(viewportOrg));
+    Append(et, U_EMRRECTANGLE_set(rectl_set(pointl_set(0, 0), pointl_set(window.cx, window.cy))));
+    FinishEmf(et, eht);
+    return path;
+}
+
 }  // namespace
 
 TEST(WmfDecode, PlaceableMetafileShapesLandAtTheirPixels)
@@ -122,6 +149,27 @@ TEST(WmfDecode, EnhancedMetafileMappingPolyPolygonAndPath)
     EXPECT_EQ(PixelTopDown(img, 145, 50), kWhite);
     EXPECT_EQ(PixelTopDown(img, 50, 78), kGreen);
     EXPECT_EQ(PixelTopDown(img, 25, 90), kWhite);
+}
+
+// The isotropic mapping keeps a logical unit as long along y as along x
+// in millimetres on the reference device, not in its pixels, rounding the
+// shrunk extent and keeping its sign. On pixels of 0.3 x 0.2 mm a window of
+// 305 x 200 on a viewport of -90 x 80 is 0.0885 mm a unit along x and 0.08
+// along y: x shrinks to -81.33, -81 pixels. On pixels of 0.25 x 0.4 mm a
+// window of 240 x -150 on a viewport of -107 x -90 is 0.111 mm a unit along
+// x and 0.24 along y: y shrinks to -41.8, -42 pixels.
+TEST(WmfDecode, IsotropicUnitsAreSquareInMillimetresOnTheReferenceDevice)
+{
+    const std::string dir = ScratchDir("wmf");
+    auto filled = [](int left, int top, int right, int bottom) {
+        return [=](int x, int y) { return Inside(x, y, left, top, right, bottom) ? kGreen : kWhite; };
+    };
+    ExpectPicture(IsotropicOn(dir + "/iso-x-long.emf", 30, 20, sizel_set(305, 200), sizel_set(-90, 80),
+                              pointl_set(88, 4)),
+                  filled(7, 4, 87, 83));
+    ExpectPicture(IsotropicOn(dir + "/iso-y-long.emf", 25, 40, sizel_set(240, -150), sizel_set(-107, -90),
+                              pointl_set(110, 50)),
+                  filled(3, 8, 109, 49));
 }
 
 TEST(WmfDecode, DamagedFilesFailWithTheirReason)
