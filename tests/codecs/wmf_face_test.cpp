@@ -54,6 +54,20 @@ Pixels WmfLine(const std::string& path, const char* face, uint8_t pitchAndFamily
     return Load(canvas.Finish(), kInk);
 }
 
+// A line of Latin and Chinese text in the face, in an enhanced metafile,
+// which holds the name in UTF-16.
+Pixels EmfLine(const std::string& path, const char* face)
+{
+    EMFHANDLES* eht;
+    EMFTRACK* et = StartExactEmf(path, 200, 50, &eht);
+    Append(et, U_EMRSETBKMODE_set(U_TRANSPARENT));
+    Append(et, U_EMRSETTEXTCOLOR_set(U_RGB(kInk.r, kInk.g, kInk.b)));
+    EmfFont(et, eht, -30, 0, 400, 0, face);
+    AppendText(et, pointl_set(9, 8), u"Q3 \u56fe\u8868", 0, U_GM_COMPATIBLE, nullptr);
+    FinishEmf(et, eht);
+    return Load(path, kInk);
+}
+
 }  // namespace
 
 // Times New Roman draws in its metric twin: "Times" advances 250 pixels at
@@ -78,4 +92,16 @@ TEST(WmfFace, UnknownNamesDrawInTheirClass)
     const Pixels swiss = WmfLine(dir + "/swiss.wmf", "Chart Face", U_FF_SWISS | U_VARIABLE_PITCH);
     EXPECT_NE(swiss, roman);
     EXPECT_EQ(WmfLine(dir + "/sans.wmf", "DejaVu Sans", 0), swiss);
+}
+
+// Each Chinese face name and its Latin alias draws in the Chinese face we
+// install, its Latin glyphs too, not in the default face.
+TEST(WmfFace, ChineseNamesDrawInTheChineseFace)
+{
+    const std::string dir = ScratchDir("wmf");
+    const Pixels chinese = EmfLine(dir + "/wqy.emf", "WenQuanYi Micro Hei");
+    EXPECT_GT(chinese.size(), 300u);
+    EXPECT_NE(EmfLine(dir + "/dejavu.emf", "DejaVu Sans"), chinese);
+    for (const char* face : {"宋体", "SimSun", "新宋体", "NSimSun", "黑体", "SimHei", "微软雅黑", "Microsoft YaHei"})
+        EXPECT_EQ(EmfLine(dir + "/alias.emf", face), chinese) << face;
 }

@@ -44,7 +44,8 @@ SIZE extentOf(const LOGFONT& lf, const char* text)
 
 // Metric-compatible twins first, then the class the configuration files a
 // name under, then, for a name it does not know, the class of the
-// pitch-and-family; the Chinese faces and Arial Narrow as they were.
+// pitch-and-family; the Chinese faces, by either name, and Arial Narrow
+// as they were.
 TEST(GdiFace, NamesResolveAsTheFontConfigurationResolvesThem)
 {
     const struct {
@@ -67,6 +68,15 @@ TEST(GdiFace, NamesResolveAsTheFontConfigurationResolvesThem)
         {faceFont("MS Sans Serif", FF_SWISS), "DejaVuSans.ttf"},
         {faceFont("宋体", FF_ROMAN), "wqy-microhei.ttc"},
         {faceFont("Arial Narrow", FF_SWISS), "LiberationSans-Regular.ttf"},
+        // Every Chinese name and its Latin alias, whatever the class,
+        // character set, weight or case.
+        {faceFont("SimSun", FF_MODERN, FW_BOLD, 0, GB2312_CHARSET), "wqy-microhei.ttc"},
+        {faceFont("新宋体", FF_DONTCARE), "wqy-microhei.ttc"},
+        {faceFont("nsimsun", FF_ROMAN, FW_NORMAL, 1), "wqy-microhei.ttc"},
+        {faceFont("黑体", FF_SWISS, FW_NORMAL, 0, GB2312_CHARSET), "wqy-microhei.ttc"},
+        {faceFont("SIMHEI", FF_MODERN), "wqy-microhei.ttc"},
+        {faceFont("微软雅黑", FF_ROMAN, FW_BOLD, 1), "wqy-microhei.ttc"},
+        {faceFont("Microsoft YaHei", FF_SWISS), "wqy-microhei.ttc"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(fileOf(c.font), c.file) << c.font.lfFaceName << " " << int(c.font.lfPitchAndFamily);
