@@ -318,3 +318,39 @@ TEST(WmfTextRecords, CharacterExtraAndJustificationAddToTextWithoutSpacing)
     EXPECT_GT(expected.size(), 600u);
     EXPECT_EQ(Load(set->Finish(), kInk), expected);
 }
+
+// META_SETTEXTCHAREXTRA holds a signed value: a negative extra draws each
+// character closer to the next, -37 units of a tenth of a pixel by 4
+// pixels and -14 by 1.
+TEST(WmfTextRecords, NegativeCharacterExtraTightensText)
+{
+    const std::string dir = ScratchDir("wmf");
+    const std::string text = "Wab cd";
+    const std::u16string wide(text.begin(), text.end());
+    auto canvas = [&](const std::string& name) {
+        auto c = std::make_unique<WmfCanvas>(dir + name, 300, 90);
+        c->Add(U_WMRSETBKMODE_set(U_TRANSPARENT));
+        c->Add(U_WMRSETTEXTALIGN_set(U_TA_BASELINE));
+        c->Add(U_WMRSETTEXTCOLOR_set(U_RGB(kInk.r, kInk.g, kInk.b)));
+        c->SelectFont(-200, 0, 0, 400, 0, "Arial");
+        return c;
+    };
+    std::unique_ptr<WmfCanvas> set = canvas("/tight.wmf");
+    std::unique_ptr<WmfCanvas> spaced = canvas("/tight-spaced.wmf");
+    const struct {
+        int16_t extra;
+        int pixels, y;
+    } lines[] = {{-37, -4, 30}, {-14, -1, 70}};
+    for (const auto& line : lines) {
+        set->Add(U_WMRSETTEXTCHAREXTRA_set(uint16_t(line.extra)));
+        set->Add(U_WMRTEXTOUT_set(Logical(15, line.y), const_cast<char*>(text.c_str())));
+        std::vector<int16_t> placed;
+        for (uint32_t pixels : AdvancesPlus(20, wide, std::vector<int>(wide.size(), line.pixels)))
+            placed.push_back(int16_t(10 * pixels));
+        spaced->Add(U_WMREXTTEXTOUT_set(Logical(15, line.y), int16_t(text.size()), 0, text.c_str(), placed.data(),
+                                        U_RECT16{}));
+    }
+    const Pixels expected = Load(spaced->Finish(), kInk);
+    EXPECT_GT(expected.size(), 500u);
+    EXPECT_EQ(Load(set->Finish(), kInk), expected);
+}
