@@ -354,3 +354,51 @@ TEST(WmfTextRecords, NegativeCharacterExtraTightensText)
     EXPECT_GT(expected.size(), 500u);
     EXPECT_EQ(Load(set->Finish(), kInk), expected);
 }
+
+// In the advanced mode the justification is set in logical units along x,
+// as many pixels as the world makes them, and added along the turned line.
+// Turned by 36.87 degrees (a cosine of 0.8) and stretched twice along the
+// text, 20 units are 40 pixels: the glyphs after the break move by
+// (32, -24). Turned by 216.87 degrees and stretched twice across it, they
+// are 20 pixels: (-16, 12). A spacing array, which carries an enhanced
+// metafile's character extra, places each character where its logical
+// position falls.
+TEST(WmfTextRecords, JustificationAndSpacingUnderATurningWorldGoAlongTheLine)
+{
+    const std::string dir = ScratchDir("wmf");
+    const struct {
+        U_XFORM world;
+        int dx, dy;
+    } cases[] = {{xform_set(1.6f, -1.2f, 0.6f, 0.8f, 40, 150), 32, -24},
+                 {xform_set(-0.8f, 0.6f, -1.2f, -1.6f, 190, 50), -16, 12}};
+    for (const auto& c : cases) {
+        auto drawn = [&](const std::string& name, int justified, const std::vector<uint32_t>& dx,
+                         const std::vector<std::pair<int, std::u16string>>& texts) {
+            EMFHANDLES* eht;
+            EMFTRACK* et = StartExactEmf(dir + name, 240, 200, &eht);
+            InkOn(et, eht, 24);
+            Append(et, U_EMRSETWORLDTRANSFORM_set(c.world));
+            if (justified) {
+                RawRecord justify(U_EMR_SETTEXTJUSTIFICATION);
+                justify.Add32(uint32_t(justified));  // extra
+                justify.Add32(1);                     // breaks
+                justify.AppendTo(et);
+            }
+            for (const auto& [x, text] : texts)
+                ExtText(et, x, 0, text, 0, Box(0, 0, 0, 0), dx, U_GM_ADVANCED);
+            FinishEmf(et, eht);
+            return Drawn(dir + name).first;
+        };
+        const Pixels first = drawn("/w.emf", 0, {}, {{0, u"W"}});
+        Pixels expected = first, after;
+        for (const auto& p : drawn("/wq.emf", 0, {}, {{0, u"W q"}}))
+            if (!first.count(p))
+                after.insert(p);
+        EXPECT_GT(first.size(), 100u);
+        EXPECT_GT(after.size(), 100u);
+        expected.merge(Shifted(after, c.dx, c.dy));
+        EXPECT_EQ(drawn("/justified.emf", 20, {}, {{0, u"W q"}}), expected) << c.dx << "," << c.dy;
+        EXPECT_EQ(drawn("/spaced.emf", 0, {26, 5}, {{0, u"Wq"}}), drawn("/each.emf", 0, {}, {{0, u"W"}, {26, u"q"}}))
+            << c.dx << "," << c.dy;
+    }
+}
