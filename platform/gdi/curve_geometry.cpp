@@ -38,6 +38,27 @@ int arcChords(double rx, double ry, double sweep)
     return int(std::clamp(perimeter / 2, 4.0, 2048.0));
 }
 
+namespace {
+
+// Whether a * b equals c * d, exactly: each product as its rounded value
+// and the error the rounding left.
+bool EqualProducts(double a, double b, double c, double d)
+{
+    const double ab = a * b, cd = c * d;
+    return ab == cd && std::fma(a, b, -ab) == std::fma(c, d, -cd);
+}
+
+// Whether the two offsets from the centre point along one ray. Their
+// angles alone may differ by float noise, and the sign of that noise would
+// make the whole turn no turn at all.
+bool OnOneRadial(double ux, double uy, double vx, double vy)
+{
+    return EqualProducts(ux, vy, uy, vx) && ux * vx + uy * vy > 0;
+}
+
+}  // namespace
+
+// Start and end on one radial go the whole way round.
 bool arcBetweenRadials(double left, double top, double right, double bottom, const PointD& from, const PointD& to,
                        bool clockwise, ArcSpan& span)
 {
@@ -48,6 +69,8 @@ bool arcBetweenRadials(double left, double top, double right, double bottom, con
     const double a0 = std::atan2(-(from.y - cy) / ry, (from.x - cx) / rx);
     const double a1 = std::atan2(-(to.y - cy) / ry, (to.x - cx) / rx);
     double sweep = a1 - a0;
+    if (OnOneRadial(from.x - cx, from.y - cy, to.x - cx, to.y - cy))
+        sweep = 0;
     if (clockwise) {
         if (sweep >= 0)
             sweep -= 2 * M_PI;

@@ -152,6 +152,57 @@ TEST(WmfCurve, ArcDirectionTurnsPiesTheOtherWayAndMirrorsWithTheMapping)
     EXPECT_EQ(Marks(Pie(dir + "/pie-cw-up.emf", U_AD_CLOCKWISE, true), kFill, quarters), "###.");
 }
 
+// Arcs, chords and pies whose start and end lie on one radial, at the same
+// point or at different distances from the centre, go the whole way round
+// in either direction. The box (7, 5)-(58, 34) centres them on (32.5,
+// 19.5); the far points lie three and nine times as far out as the near
+// ones, where the angles of the two points differ by float noise alone.
+TEST(WmfCurve, ArcsWhoseRadialsCoincideGoTheWholeWayRound)
+{
+    const std::string dir = ScratchDir("wmf");
+    const U_RECTL box = rectl_set(pointl_set(7, 5), pointl_set(58, 34));
+    struct Radials {
+        int direction;
+        U_POINTL from, to;
+    };
+    const Radials radials[] = {{U_AD_COUNTERCLOCKWISE, pointl_set(34, 19), pointl_set(52, 13)},
+                               {U_AD_CLOCKWISE, pointl_set(34, 20), pointl_set(43, 23)},
+                               {U_AD_COUNTERCLOCKWISE, pointl_set(30, 23), pointl_set(5, 58)},
+                               {U_AD_CLOCKWISE, pointl_set(33, 18), pointl_set(37, 6)},
+                               {U_AD_CLOCKWISE, pointl_set(47, 9), pointl_set(47, 9)}};
+    const double cx = 32.5, cy = 19.5, rx = 25.5, ry = 14.5;
+    for (const Radials& r : radials) {
+        for (int kind = 0; kind < 3; kind++) {
+            const std::string path = dir + "/whole-" + std::to_string(kind) + ".emf";
+            EMFHANDLES* eht = nullptr;
+            EMFTRACK* et = StartCurves(path, 64, 40, &eht, kind == 0, kind != 0);
+            Append(et, U_EMRSETARCDIRECTION_set(r.direction));
+            if (kind == 0)
+                Append(et, U_EMRARC_set(box, r.from, r.to));
+            else if (kind == 1)
+                Append(et, U_EMRCHORD_set(box, r.from, r.to));
+            else
+                Append(et, U_EMRPIE_set(box, r.from, r.to));
+            FinishEmf(et, eht);
+            CRasterImage img;
+            ASSERT_TRUE(img.Load(path.c_str(), RASTER_FORMAT_WMF)) << img.GetLastError();
+            // Every 40 degrees from 15: the ellipse's own point for an arc,
+            // one two thirds of the way out for a filled shape.
+            for (int degrees = 15; degrees < 360; degrees += 40) {
+                const double a = degrees * M_PI / 180, out = kind == 0 ? 1.0 : 2.0 / 3;
+                const int x = int(std::lround(cx + out * rx * std::cos(a))), y = int(std::lround(cy - out * ry * std::sin(a)));
+                bool inked = false;
+                for (int dy = -1; dy <= 1; dy++)
+                    for (int dx = -1; dx <= 1; dx++)
+                        inked = inked || PixelTopDown(img, x + dx, y + dy) == (kind == 0 ? kInk : kFill);
+                EXPECT_TRUE(inked) << "kind " << kind << " direction " << r.direction << " from " << r.from.x << ","
+                                   << r.from.y << " at " << degrees;
+            }
+            EXPECT_EQ(PixelTopDown(img, 9, 7), kWhite);
+        }
+    }
+}
+
 // An arc to draws a line from the current position to the arc's start and
 // leaves the position at its end; in a path the line is part of the figure.
 TEST(WmfCurve, ArcToLinesFromTheCurrentPositionAndMovesItToTheArcsEnd)

@@ -1,4 +1,6 @@
 // Curves drawn by direct calls, on from the current position.
+#include <cmath>
+
 #include "gdi_canvas.h"
 
 namespace {
@@ -72,4 +74,32 @@ TEST(GdiCurves, ArcsAngleArcsAndPolyDrawsGoOnFromTheCurrentPosition)
     EXPECT_EQ(draw.count(kWhite), 15);
     EXPECT_EQ(Position(draw.dc).x, 2);
     EXPECT_EQ(Position(draw.dc).y, 2);
+}
+
+// An arc to whose start and end lie on one radial, at different distances
+// from the centre, goes the whole way round in either direction: about
+// (32.5, 19.5), radii 25.5 and 14.5, where the two points' angles differ by
+// float noise alone, and back to where it began.
+TEST(GdiCurves, ArcToWhoseRadialsCoincideGoesTheWholeWayRound)
+{
+    const struct {
+        int direction;
+        POINT from, to;
+    } radials[] = {{AD_COUNTERCLOCKWISE, {34, 19}, {52, 13}}, {AD_CLOCKWISE, {34, 20}, {43, 23}}};
+    for (const auto& r : radials) {
+        Canvas arc(64, 40);
+        SelectObject(arc.dc, GetStockObject(WHITE_PEN));
+        SetArcDirection(arc.dc, r.direction);
+        MoveToEx(arc.dc, 2, 38, nullptr);
+        ASSERT_TRUE(ArcTo(arc.dc, 7, 5, 58, 34, r.from.x, r.from.y, r.to.x, r.to.y));
+        for (int degrees = 15; degrees < 360; degrees += 40) {
+            const double a = degrees * M_PI / 180;
+            const int x = int(std::lround(32.5 + 25.5 * std::cos(a))), y = int(std::lround(19.5 - 14.5 * std::sin(a)));
+            EXPECT_GT(WhiteIn(arc, x - 1, y - 1, x + 1, y + 1), 0) << r.direction << " at " << degrees;
+        }
+        const POINT end = Position(arc.dc);
+        const double along = std::atan2(-(r.from.y - 19.5) / 14.5, (r.from.x - 32.5) / 25.5);
+        EXPECT_EQ(end.x, std::lround(32.5 + 25.5 * std::cos(along)));
+        EXPECT_EQ(end.y, std::lround(19.5 - 14.5 * std::sin(along)));
+    }
 }
