@@ -120,14 +120,16 @@ bool polyDrawTypesKnown(const uint8_t* types, size_t count)
 
 double polyDrawFigures(const PointD* points, const uint8_t* types, size_t count, const PointD& position,
                        PointD& start, const std::function<int(const PointD*)>& chords, bool build,
-                       std::vector<std::vector<PointD>>& figures)
+                       std::vector<std::vector<PointD>>& figures, std::vector<bool>* closed)
 {
     double curvePoints = 0;
     figures = {{position}};
+    std::vector<bool> closes{false};
     for (size_t i = 0; i < count; i++) {
         std::vector<PointD>& figure = figures.back();
         if (Kind(types[i]) == PT_MOVETO) {
             figures.push_back({points[i]});
+            closes.push_back(false);
             start = points[i];
             continue;
         }
@@ -145,9 +147,13 @@ double polyDrawFigures(const PointD* points, const uint8_t* types, size_t count,
         }
         if (types[i] & PT_CLOSEFIGURE) {
             figure.push_back(start);
+            closes.back() = true;
             figures.push_back({start});
+            closes.push_back(false);
         }
     }
+    if (closed)
+        closed->swap(closes);
     return curvePoints;
 }
 

@@ -52,9 +52,9 @@ bool polyDrawTypesKnown(const uint8_t* types, size_t count);
 // the figure last moved to began, left where the last figure began.
 // chords: those of a Bezier of four control points. Unless built, each
 // curve is only counted and stands as its end. The curves' points come
-// back.
+// back; closed, where given: whether a type closed each figure.
 double polyDrawFigures(const PointD* points, const uint8_t* types, size_t count, const PointD& position,
                        PointD& start, const std::function<int(const PointD*)>& chords, bool build,
-                       std::vector<std::vector<PointD>>& figures);
+                       std::vector<std::vector<PointD>>& figures, std::vector<bool>* closed = nullptr);
 
 }  // namespace gdi

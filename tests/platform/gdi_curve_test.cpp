@@ -103,3 +103,21 @@ TEST(GdiCurves, ArcToWhoseRadialsCoincideGoesTheWholeWayRound)
         EXPECT_EQ(end.y, std::lround(19.5 - 14.5 * std::sin(along)));
     }
 }
+
+// A close on the last point of a Bezier lines back to where the figure
+// moved to, and leaves the position there.
+TEST(GdiCurves, PolyDrawClosesAfterABeziersLastPoint)
+{
+    Canvas draw(64, 40);
+    SelectObject(draw.dc, GetStockObject(WHITE_PEN));
+    const POINT points[] = {{8, 30}, {14, 4}, {40, 4}, {50, 28}};
+    const BYTE types[] = {PT_MOVETO, PT_BEZIERTO, PT_BEZIERTO, PT_BEZIERTO | PT_CLOSEFIGURE};
+    ASSERT_TRUE(PolyDraw(draw.dc, points, types, 4));
+    // The curve's top, the closing line's middle and its end near the start.
+    EXPECT_EQ(draw.at(29, 10), kWhite);
+    EXPECT_EQ(draw.at(29, 29), kWhite);
+    EXPECT_EQ(draw.at(12, 30), kWhite);
+    EXPECT_EQ(draw.at(29, 31), 0u);
+    EXPECT_EQ(Position(draw.dc).x, 8);
+    EXPECT_EQ(Position(draw.dc).y, 30);
+}
