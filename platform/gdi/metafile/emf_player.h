@@ -45,7 +45,7 @@ private:
     void ContinuePath(const std::vector<PointD>& points);
     void MoveCurrent(const PointD& to);
     void PlayPolyDraw(const RecordReader& r, bool small);
-    void DrawFigures(const std::vector<std::vector<PointD>>& figures);
+    void DrawFigures(const std::vector<std::vector<PointD>>& figures, const std::vector<bool>& closed);
     void ClearPath();
     void AddClosedFigure(std::vector<PointD> points);
     void AddArcToPath(ArcKind kind, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,

@@ -335,20 +335,22 @@ void EmfPlayer::PlayPolyDraw(const RecordReader& r, bool small)
     const uint8_t* types = r.At(first + count * step);
     auto chords = [this](const PointD* curve) { return BezierChords(curve); };
     std::vector<std::vector<PointD>> figures;
+    std::vector<bool> closed;
     PointD start = m_figureStart;
     const double curvePoints = polyDrawFigures(points.data(), types, count, m_position, start, chords, false, figures);
     if (curvePoints && !m_count.AffordCurvePoints(curvePoints))
         return;
     start = m_figureStart;
-    polyDrawFigures(points.data(), types, count, m_position, start, chords, true, figures);
-    DrawFigures(figures);
+    polyDrawFigures(points.data(), types, count, m_position, start, chords, true, figures, &closed);
+    DrawFigures(figures, closed);
     m_figureStart = start;
     MoveCurrent(figures.back().back());
 }
 
 // In a path the first figure goes on from where the path is; every other
-// starts one of its own.
-void EmfPlayer::DrawFigures(const std::vector<std::vector<PointD>>& figures)
+// starts one of its own. A figure a type closed is closed in the path, to
+// be joined where it began.
+void EmfPlayer::DrawFigures(const std::vector<std::vector<PointD>>& figures, const std::vector<bool>& closed)
 {
     for (size_t i = 0; i < figures.size(); i++) {
         const std::vector<PointD>& figure = figures[i];
@@ -360,6 +362,8 @@ void EmfPlayer::DrawFigures(const std::vector<std::vector<PointD>>& figures)
         } else if (figure.size() >= 2) {
             DrawPolyline(figure);
         }
+        if (m_inPath && closed[i] && !m_closed.empty())
+            m_closed.back() = true;
     }
 }
 
