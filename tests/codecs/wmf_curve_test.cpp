@@ -283,6 +283,42 @@ TEST(WmfCurve, PolyDrawsDrawTheirFiguresAndLeaveThePositionWhereTheyClose)
               "##..");
 }
 
+// A close on the last point of a Bezier closes the figure by a line back to
+// where it moved to, in both widths of point; in a path the figure is
+// closed, joined where it began: a pen 6 wide of flat caps and miter joins
+// fills the miter's wedge outside (8, 30), where the closing line and the
+// curve meet at 74 degrees, and a flat cap would leave it white.
+TEST(WmfCurve, CloseOnABeziersLastPointClosesTheFigure)
+{
+    const std::string dir = ScratchDir("wmf");
+    const std::vector<U_POINTL> points = {pointl_set(8, 30), pointl_set(14, 4), pointl_set(40, 4), pointl_set(50, 28)};
+    const uint8_t types[] = {U_PT_MOVETO, U_PT_BEZIERTO, U_PT_BEZIERTO, U_PT_BEZIERTO | U_PT_CLOSEFIGURE};
+    const U_RECTL bounds = rectl_set(pointl_set(8, 4), pointl_set(50, 30));
+    for (bool small : {false, true}) {
+        const std::string path = dir + "/close-bezier.emf";
+        EMFHANDLES* eht = nullptr;
+        EMFTRACK* et = StartCurves(path, 64, 40, &eht, true, false);
+        Append(et, PolyDraw(bounds, points, types, small));
+        // The curve's top, the closing line's middle and its end near the start.
+        EXPECT_EQ(Marks(Finished(path, et, eht), kInk, {{29, 10}, {29, 29}, {12, 30}, {29, 31}}), "###.") << small;
+    }
+    const std::string path = dir + "/close-bezier-path.emf";
+    EMFHANDLES* eht = nullptr;
+    EMFTRACK* et = StartCurves(path, 64, 40, &eht, false, false);
+    PU_EXTLOGPEN log = extlogpen_set(U_PS_GEOMETRIC | U_PS_SOLID | U_PS_ENDCAP_FLAT | U_PS_JOIN_MITER, 6, U_BS_SOLID,
+                                     Ref(kInk), 0, 0, nullptr);
+    uint32_t pen;
+    Append(et, extcreatepen_set(&pen, eht, nullptr, 0, nullptr, log));
+    free(log);
+    Append(et, selectobject_set(pen, eht));
+    Append(et, U_EMRBEGINPATH_set());
+    Append(et, PolyDraw(bounds, points, types, true));
+    Append(et, U_EMRENDPATH_set());
+    Append(et, U_EMRSTROKEPATH_set(bounds));
+    // The closing line, the wedge, beyond the miter's tip at (4.2, 33.2).
+    EXPECT_EQ(Marks(Finished(path, et, eht), kInk, {{29, 29}, {6, 31}, {5, 32}, {7, 30}, {2, 35}}), "####.");
+}
+
 // A Bezier ten times larger on the picture than in its own units lies
 // within a pixel and a half of the curve everywhere, and the curve within
 // as much of its ink: no chord of it shows.
