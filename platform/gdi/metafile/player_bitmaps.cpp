@@ -221,6 +221,12 @@ void MetafilePlayer::DrawGradient(std::vector<TRIVERTEX> vertices, std::vector<U
             vertices.swap(corners);
             mesh.swap(triangles);
             mode = GRADIENT_FILL_TRIANGLE;
+        } else {
+            // A quarter turn shades along the other axis of the device.
+            double m[4];
+            LinearPart(m);
+            if (m[0] == 0 && m[3] == 0)
+                mode = mode == GRADIENT_FILL_RECT_H ? GRADIENT_FILL_RECT_V : GRADIENT_FILL_RECT_H;
         }
     }
     const bool triangles = mode == GRADIENT_FILL_TRIANGLE;
