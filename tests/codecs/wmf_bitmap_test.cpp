@@ -4,6 +4,8 @@
 // as GDI's documented arithmetic gives it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -139,8 +141,16 @@ TEST(WmfBitmaps, AlphaBlendsOverAColouredGround)
     Append(et, U_EMRALPHABLEND_set(kNoBounds, pointl_set(20, 8), pointl_set(3, 2), pointl_set(0, 0), pointl_set(1, 1),
                                    kIdentity, kNoColour, U_DIB_RGB_COLORS, U_BLEND{0, 0, 128, U_AC_SRC_ALPHA}, both.Info(),
                                    uint32_t(both.bits.size()), both.bits.data()));
+    // Colours beyond their alphas, as no premultiplied source should hold:
+    // each channel holds at 255 on its own, carrying nothing into the next.
+    // Under 64 the ground leaves (150, 90, 30); under 0 all of itself.
+    Dib beyond = MakeDib(3, {{Bgr({250, 30, 240}, 64), Bgr({10, 250, 5}, 64), Bgr({30, 140, 250}, 0)}}, 32);
+    Append(et, U_EMRALPHABLEND_set(kNoBounds, pointl_set(26, 14), pointl_set(6, 2), pointl_set(0, 0), pointl_set(3, 1),
+                                   kIdentity, kNoColour, U_DIB_RGB_COLORS, U_BLEND{0, 0, 255, U_AC_SRC_ALPHA}, beyond.Info(),
+                                   uint32_t(beyond.bits.size()), beyond.bits.data()));
     FinishEmf(et, eht);
     const Rgb constants[2][2] = {{{221, 75, 25}, {125, 75, 121}}, {{128, 169, 74}, {147, 97, 48}}};
+    const Rgb saturated[3] = {{255, 120, 255}, {160, 255, 35}, {230, 255, 255}};
     ExpectPicture(path, [&](int x, int y) {
         if (Inside(x, y, 3, 2, 9, 6))
             return x < 6 ? Rgb{200, 80, 80} : Rgb{129, 168, 56};
@@ -148,6 +158,8 @@ TEST(WmfBitmaps, AlphaBlendsOverAColouredGround)
             return constants[(y - 2) / 2][(x - 12) / 2];
         if (Inside(x, y, 20, 8, 23, 10))
             return Rgb{157, 122, 87};
+        if (Inside(x, y, 26, 14, 32, 16))
+            return saturated[(x - 26) / 2];
         return kGround;
     });
 }
@@ -172,6 +184,71 @@ TEST(WmfBitmaps, TransparentBlitLeavesTheKeyColourOut)
         const Rgb c = rows[(y - 7) / 2][(x - 5) / 2];
         return c == key ? kGround : c;
     });
+}
+
+// The key is a COLORREF, 0x00BBGGRR, compared with each source pixel's
+// colour whatever its depth: 16 bits of 5-5-5, 16 bits of 5-6-5 bit
+// fields, 24 and 32. The key (239, 255, 99) and each channel one step of
+// the depth off it, its red and blue swapped, and another colour, each
+// source pixel two wide; only the key leaves the ground. The channels are
+// values 5 and 6 bits hold exactly; a 32-bit pixel's unused byte is set.
+TEST(WmfBitmaps, TransparentBlitKeysTheSourceColourAtEveryDepth)
+{
+    const std::string path = ScratchDir("wmf") + "/transparent-depths.emf";
+    EMFHANDLES* eht;
+    EMFTRACK* et = StartGround(path, &eht, kGround);
+    const Rgb key{239, 255, 99};
+    struct Depth {
+        int bpp;
+        bool sixGreen;
+        int redStep, greenStep, blueStep;
+    };
+    const Depth depths[] = {{16, false, 8, 8, 9}, {16, true, 8, 4, 9}, {24, false, 1, 1, 1}, {32, false, 1, 1, 1}};
+    // 5 or 6 bits a channel: the high bits of an 8-bit value.
+    auto raw16 = [](Rgb c, bool sixGreen) {
+        return sixGreen ? uint32_t(c.r >> 3) << 11 | uint32_t(c.g >> 2) << 5 | uint32_t(c.b >> 3)
+                        : uint32_t(c.r >> 3) << 10 | uint32_t(c.g >> 3) << 5 | uint32_t(c.b >> 3);
+    };
+    std::vector<std::vector<Rgb>> drawn;
+    std::vector<Dib> dibs;
+    for (const Depth& d : depths) {
+        const std::vector<Rgb> colours = {key, {key.r - d.redStep, key.g, key.b}, {key.r, key.g - d.greenStep, key.b},
+                                          {key.r, key.g, key.b - d.blueStep}, {key.b, key.g, key.r}, {30, 40, 220}};
+        std::vector<uint32_t> row;
+        for (const Rgb& c : colours)
+            row.push_back(d.bpp == 16 ? raw16(c, d.sixGreen) : Bgr(c, 255));
+        Dib dib = MakeDib(6, {row}, d.bpp);
+        if (d.sixGreen) {
+            reinterpret_cast<U_BITMAPINFOHEADER*>(dib.info.data())->biCompression = U_BI_BITFIELDS;
+            const uint32_t masks[3] = {0xF800, 0x07E0, 0x001F};
+            dib.info.insert(dib.info.end(), reinterpret_cast<const char*>(masks), reinterpret_cast<const char*>(masks) + 12);
+        }
+        dibs.push_back(dib);
+        drawn.push_back(colours);
+    }
+    for (size_t i = 0; i < dibs.size(); i++) {
+        BlitRecord record(U_EMR_TRANSPARENTBLT);
+        record.Put({3, uint32_t(2 + 3 * i), 12, 2, uint32_t(key.r | key.g << 8 | key.b << 16), 0, 0});
+        record.PutIdentity();
+        record.Put({0, U_DIB_RGB_COLORS});
+        record.PutPlaceOf(dibs[i]);
+        record.Put({6, 1});
+        record.AppendTo(et);
+    }
+    FinishEmf(et, eht);
+    CRasterImage img;
+    ASSERT_TRUE(img.Load(path.c_str(), RASTER_FORMAT_WMF)) << img.GetLastError();
+    for (size_t i = 0; i < dibs.size(); i++)
+        for (int x = 3; x < 15; x++)
+            for (int y = int(2 + 3 * i); y < int(4 + 3 * i); y++) {
+                const Rgb source = drawn[i][size_t(x - 3) / 2], at = PixelTopDown(img, x, y);
+                if (source == key)
+                    EXPECT_EQ(at, kGround) << depths[i].bpp << " at " << x << "," << y;
+                else if (depths[i].bpp == 16)
+                    EXPECT_FALSE(at == kGround) << depths[i].bpp << " at " << x << "," << y;
+                else
+                    EXPECT_EQ(at, source) << depths[i].bpp << " at " << x << "," << y;
+            }
 }
 
 // Rectangles shaded along x and along y and a triangle shaded between its
@@ -212,6 +289,75 @@ TEST(WmfBitmaps, GradientsShadeRectanglesAndTriangles)
              {16, 10, {255, 128, 0}}, {36, 10, {23, 243, 58}}, {16, 27, {44, 7, 240}}, {22, 16, {111, 119, 102}},
              {37, 10, kGround}, {17, 27, kGround}, {15, 16, kGround}})
         EXPECT_EQ(PixelTopDown(img, e.x, e.y), e.colour) << e.x << "," << e.y;
+}
+
+// A world transform that turns and stretches a shaded rectangle shades it
+// along its own turned axes: along x across its width, along y down its
+// height. Each pixel inside takes a colour the shading has somewhere on
+// it, half a pixel around it allowed for the corners' rounding: turned 30
+// degrees, -50 degrees mirrored, and a quarter turn, each stretched more
+// along one axis than the other.
+TEST(WmfBitmaps, GradientsShadeAlongTheTurnedAxes)
+{
+    const std::string path = ScratchDir("wmf") + "/gradient-turned.emf";
+    const double pi = 3.14159265358979;
+    struct Turn {
+        double degrees, alongX, alongY;
+    };
+    for (const Turn& turn : {Turn{30, 1.6, 1.3}, Turn{-50, 1.1, -1.7}, Turn{90, 1.5, 0.9}}) {
+        for (uint32_t mode : {U_GRADIENT_FILL_RECT_H, U_GRADIENT_FILL_RECT_V}) {
+            const double c = std::cos(turn.degrees * pi / 180), s = std::sin(turn.degrees * pi / 180);
+            const double m[4] = {turn.alongX * c, turn.alongX * s, -turn.alongY * s, turn.alongY * c};
+            EMFHANDLES* eht;
+            EMFTRACK* et = StartExactEmf(path, 110, 110, &eht);
+            Append(et, U_EMRSETWORLDTRANSFORM_set(xform_set(float(m[0]), float(m[1]), float(m[2]), float(m[3]), 55, 55)));
+            U_TRIVERTEX corners[2] = {{-20, -15, 0xff00, 0x2000, 0x8000, 0}, {20, 15, 0x1000, 0xe000, 0x3000, 0}};
+            const uint32_t pair[2] = {0, 1};
+            Append(et, U_EMRGRADIENTFILL_set(kNoBounds, 2, 1, mode, corners, pair));
+            FinishEmf(et, eht);
+            CRasterImage img;
+            ASSERT_TRUE(img.Load(path.c_str(), RASTER_FORMAT_WMF)) << img.GetLastError();
+            // The logical point of a device point, and the 8 bits of a
+            // channel there.
+            const double det = m[0] * m[3] - m[2] * m[1];
+            auto logical = [&](double x, double y) {
+                x -= 55;
+                y -= 55;
+                return std::pair{(m[3] * x - m[2] * y) / det, (m[0] * y - m[1] * x) / det};
+            };
+            auto channel = [&](int from, int to, double offset, double length) {
+                return int(std::floor((from + (to - from) * offset / length) / 256));
+            };
+            int checked = 0;
+            for (int y = 0; y < 110; y++)
+                for (int x = 0; x < 110; x++) {
+                    int low[3] = {255, 255, 255}, high[3] = {0, 0, 0};
+                    bool inside = true;
+                    for (double cy : {y - 0.5, y + 1.5})
+                        for (double cx : {x - 0.5, x + 1.5}) {
+                            const auto [lx, ly] = logical(cx, cy);
+                            inside = inside && lx > -20 && lx < 20 && ly > -15 && ly < 15;
+                            const double offset = mode == U_GRADIENT_FILL_RECT_H ? lx + 20 : ly + 15;
+                            const double length = mode == U_GRADIENT_FILL_RECT_H ? 40 : 30;
+                            const int v[3] = {channel(0xff00, 0x1000, offset, length), channel(0x2000, 0xe000, offset, length),
+                                              channel(0x8000, 0x3000, offset, length)};
+                            for (int i = 0; i < 3; i++) {
+                                low[i] = std::min(low[i], v[i]);
+                                high[i] = std::max(high[i], v[i]);
+                            }
+                        }
+                    if (!inside)
+                        continue;
+                    checked++;
+                    const Rgb at = PixelTopDown(img, x, y);
+                    const int got[3] = {at.r, at.g, at.b};
+                    for (int i = 0; i < 3; i++)
+                        ASSERT_TRUE(got[i] >= low[i] - 1 && got[i] <= high[i] + 1)
+                            << turn.degrees << " mode " << mode << " at " << x << "," << y << ": " << at;
+                }
+            EXPECT_GT(checked, 600);
+        }
+    }
 }
 
 // The record holds scans 1 and 2 of a bottom-up DIB of four; its source

@@ -396,4 +396,24 @@ TEST(MetafileRegions, WindingCountsAcrossRingsAndFigures)
     ExpectPicture(dir + "/winding-with.emf", [](int x, int y) {
         return Inside(x, y, 4, 3, 30, 24) || Inside(x, y, 33, 5, 38, 12) ? kInk : kGround;
     });
+
+    // A clip path of figures nested three deep, each turning as the one
+    // around it, clockwise on the left and counter-clockwise on the right,
+    // has no hole: the count only grows inwards.
+    et = StartGround(dir + "/winding-clip-with.emf", &eht, kGround);
+    Append(et, U_EMRSETPOLYFILLMODE_set(U_WINDING));
+    Append(et, U_EMRBEGINPATH_set());
+    for (const std::vector<U_POINT16>& figure :
+         {outer, {point16_set(8, 6), point16_set(26, 6), point16_set(26, 21), point16_set(8, 21)},
+          {point16_set(12, 9), point16_set(21, 9), point16_set(21, 17), point16_set(12, 17)},
+          {point16_set(31, 2), point16_set(31, 28), point16_set(39, 28), point16_set(39, 2)},
+          {point16_set(33, 5), point16_set(33, 13), point16_set(37, 13), point16_set(37, 5)}})
+        Append(et, U_EMRPOLYGON16_set(bounds, 4, figure.data()));
+    Append(et, U_EMRENDPATH_set());
+    Append(et, U_EMRSELECTCLIPPATH_set(U_RGN_COPY));
+    FillAll(et, eht, kOther);
+    FinishEmf(et, eht);
+    ExpectPicture(dir + "/winding-clip-with.emf", [](int x, int y) {
+        return Inside(x, y, 4, 3, 30, 24) || Inside(x, y, 31, 2, 39, 28) ? kOther : kGround;
+    });
 }
