@@ -48,6 +48,8 @@ private:
     void DrawFigures(const std::vector<std::vector<PointD>>& figures, const std::vector<bool>& closed);
     void ClearPath();
     void AddClosedFigure(std::vector<PointD> points);
+    // A rectangle's, an ellipse's or a round rectangle's outline.
+    void AddShapeToPath(std::vector<PointD> counterClockwise);
     void AddArcToPath(ArcKind kind, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
                       int yEnd);
 

@@ -46,20 +46,20 @@ bool EmfPlayer::PlayShape(uint32_t type, const RecordReader& r)
     }
     case kRectangle:
         if (m_inPath)
-            AddClosedFigure({{double(left), double(top)}, {double(right), double(top)},
-                             {double(right), double(bottom)}, {double(left), double(bottom)}});
+            AddShapeToPath({{double(left), double(top)}, {double(left), double(bottom)},
+                            {double(right), double(bottom)}, {double(right), double(top)}});
         else
             DrawRectangle(left, top, right, bottom);
         return true;
     case kEllipse:
         if (m_inPath)
-            AddClosedFigure(EllipseOutline(left, top, right, bottom, {0, 0}));
+            AddShapeToPath(EllipseOutline(left, top, right, bottom, {0, 0}));
         else
             DrawEllipse(left, top, right, bottom);
         return true;
     case kRoundRect:
         if (m_inPath)
-            AddClosedFigure(RoundRectOutline(left, top, right, bottom, r.S32(24), r.S32(28), {0, 0}));
+            AddShapeToPath(RoundRectOutline(left, top, right, bottom, r.S32(24), r.S32(28), {0, 0}));
         else
             DrawRoundRect(left, top, right, bottom, r.S32(24), r.S32(28));
         return true;
@@ -193,6 +193,15 @@ void EmfPlayer::AddClosedFigure(std::vector<PointD> points)
     AddToPath(points, true);
     if (m_path.size() > figures)
         m_closed.back() = true;
+}
+
+// A shape turns the arc direction's way, as the logical coordinates lie:
+// in the winding mode, shapes nested the same way leave no hole.
+void EmfPlayer::AddShapeToPath(std::vector<PointD> counterClockwise)
+{
+    if (GetArcDirection(m_dc) == AD_CLOCKWISE)
+        std::reverse(counterClockwise.begin(), counterClockwise.end());
+    AddClosedFigure(std::move(counterClockwise));
 }
 
 // An arc in a path starts a figure of its own; a chord's and a pie's are
