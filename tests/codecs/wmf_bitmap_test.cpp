@@ -304,7 +304,7 @@ TEST(WmfBitmaps, GradientsShadeAlongTheTurnedAxes)
     struct Turn {
         double degrees, alongX, alongY;
     };
-    for (const Turn& turn : {Turn{30, 1.6, 1.3}, Turn{-50, 1.1, -1.7}, Turn{90, 1.5, 0.9}}) {
+    for (const Turn& turn : {Turn{30, 1.6, 1.3}, Turn{-50, 1.1, -1.7}, Turn{90, 1.5, 0.9}, Turn{180, 1.2, 1.4}, Turn{270, -0.8, 1.9}}) {
         for (uint32_t mode : {U_GRADIENT_FILL_RECT_H, U_GRADIENT_FILL_RECT_V}) {
             const double c = std::cos(turn.degrees * pi / 180), s = std::sin(turn.degrees * pi / 180);
             const double m[4] = {turn.alongX * c, turn.alongX * s, -turn.alongY * s, turn.alongY * c};

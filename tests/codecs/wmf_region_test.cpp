@@ -417,3 +417,54 @@ TEST(MetafileRegions, WindingCountsAcrossRingsAndFigures)
         return Inside(x, y, 4, 3, 30, 24) || Inside(x, y, 31, 2, 39, 28) ? kOther : kGround;
     });
 }
+
+// Rectangles, ellipses and round rectangles in a path turn the arc
+// direction's way, as arcs do: nested in a clip path of the winding mode,
+// shapes drawn the same way leave no hole, whichever way that is, and
+// shapes drawn opposite ways leave one.
+TEST(MetafileRegions, ShapesInAClipPathTurnTheArcDirectionsWay)
+{
+    const std::string dir = ScratchDir("wmf");
+    enum Shape { kRect, kEllipse, kRoundRect };
+    auto clip = [&](const std::string& name, std::vector<std::pair<Shape, int>> shapes) {
+        const std::string path = dir + name;
+        EMFHANDLES* eht = nullptr;
+        EMFTRACK* et = StartGround(path, &eht, kGround);
+        Append(et, U_EMRSETPOLYFILLMODE_set(U_WINDING));
+        Append(et, U_EMRBEGINPATH_set());
+        const U_RECTL boxes[2] = {rectl_set(pointl_set(4, 3), pointl_set(30, 24)),
+                                  rectl_set(pointl_set(9, 7), pointl_set(25, 20))};
+        for (size_t i = 0; i < shapes.size(); i++) {
+            Append(et, U_EMRSETARCDIRECTION_set(shapes[i].second));
+            if (shapes[i].first == kRect)
+                Append(et, U_EMRRECTANGLE_set(boxes[i]));
+            else if (shapes[i].first == kEllipse)
+                Append(et, U_EMRELLIPSE_set(boxes[i]));
+            else
+                Append(et, U_EMRROUNDRECT_set(boxes[i], sizel_set(6, 4)));
+        }
+        Append(et, U_EMRENDPATH_set());
+        Append(et, U_EMRSELECTCLIPPATH_set(U_RGN_COPY));
+        FillAll(et, eht, kOther);
+        FinishEmf(et, eht);
+        return path;
+    };
+    const int ccw = U_AD_COUNTERCLOCKWISE, cw = U_AD_CLOCKWISE;
+    auto rectangle = [](int x, int y) { return Inside(x, y, 4, 3, 30, 24) ? kOther : kGround; };
+    ExpectPicture(clip("/turn-ccw.emf", {{kRect, ccw}, {kEllipse, ccw}}), rectangle);
+    ExpectPicture(clip("/turn-cw.emf", {{kRect, cw}, {kEllipse, cw}}), rectangle);
+    ExpectPicture(clip("/turn-round.emf", {{kRect, cw}, {kRoundRect, cw}}), rectangle);
+    // A shape inside another: the middle and a point of the ring, '#' where
+    // the clip lets the fill through.
+    auto marks = [](const std::string& path) {
+        CRasterImage img;
+        EXPECT_TRUE(img.Load(path.c_str(), RASTER_FORMAT_WMF)) << img.GetLastError();
+        std::string out;
+        for (auto [x, y] : {std::pair{17, 13}, std::pair{6, 13}})
+            out += PixelTopDown(img, x, y) == kOther ? '#' : PixelTopDown(img, x, y) == kGround ? '.' : '?';
+        return out;
+    };
+    EXPECT_EQ(marks(clip("/turn-inside.emf", {{kRoundRect, ccw}, {kRect, ccw}})), "##");
+    EXPECT_EQ(marks(clip("/turn-against.emf", {{kRect, ccw}, {kEllipse, cw}})), ".#");
+    EXPECT_EQ(marks(clip("/turn-against-round.emf", {{kRect, cw}, {kRoundRect, ccw}})), ".#");
+}
