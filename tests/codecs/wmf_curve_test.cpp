@@ -156,7 +156,8 @@ TEST(WmfCurve, ArcDirectionTurnsPiesTheOtherWayAndMirrorsWithTheMapping)
 // point or at different distances from the centre, go the whole way round
 // in either direction. The box (7, 5)-(58, 34) centres them on (32.5,
 // 19.5); the far points lie three and nine times as far out as the near
-// ones, where the angles of the two points differ by float noise alone.
+// ones, where the angles of the two points differ by float noise alone;
+// a Windows metafile's chord alike.
 TEST(WmfCurve, ArcsWhoseRadialsCoincideGoTheWholeWayRound)
 {
     const std::string dir = ScratchDir("wmf");
@@ -200,6 +201,18 @@ TEST(WmfCurve, ArcsWhoseRadialsCoincideGoTheWholeWayRound)
             }
             EXPECT_EQ(PixelTopDown(img, 9, 7), kWhite);
         }
+    }
+    // A Windows metafile's chord, counter-clockwise, ten units a pixel.
+    WmfCanvas canvas(dir + "/whole.wmf", 64, 40);
+    WmfBrush(canvas.Track(), canvas.Handles(), kFill);
+    canvas.Add(U_WMRCHORD_set(U_POINT16{316, 190}, U_POINT16{226, 140}, U_RECT16_set(Logical(7, 5), Logical(58, 34))));
+    CRasterImage img;
+    const std::string path = canvas.Finish();
+    ASSERT_TRUE(img.Load(path.c_str(), RASTER_FORMAT_WMF)) << img.GetLastError();
+    for (int degrees = 15; degrees < 360; degrees += 40) {
+        const double a = degrees * M_PI / 180;
+        EXPECT_EQ(PixelTopDown(img, int(std::lround(cx + rx * std::cos(a) * 2 / 3)), int(std::lround(cy - ry * std::sin(a) * 2 / 3))),
+                  kFill) << degrees;
     }
 }
 
