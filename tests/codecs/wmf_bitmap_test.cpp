@@ -53,6 +53,20 @@ Dib MakeDib(int width, const std::vector<std::vector<uint32_t>>& rows, int bpp, 
     return dib;
 }
 
+// A gradient record with the bytes of padding given after its vertices:
+// none, the 4 a rectangle the format gives them, or others.
+char* GradientRecord(uint32_t mode, const std::vector<U_TRIVERTEX>& vertices, uint32_t shapes,
+                     const std::vector<uint32_t>& mesh, size_t padding)
+{
+    const size_t size = 36 + 16 * vertices.size() + padding + 4 * mesh.size();
+    char* record = static_cast<char*>(calloc(size, 1));
+    const uint32_t head[9] = {U_EMR_GRADIENTFILL, uint32_t(size), 0, 0, 0, 0, uint32_t(vertices.size()), shapes, mode};
+    memcpy(record, head, sizeof(head));
+    memcpy(record + 36, vertices.data(), 16 * vertices.size());
+    memcpy(record + 36 + 16 * vertices.size() + padding, mesh.data(), 4 * mesh.size());
+    return record;
+}
+
 // A mask of one bit a pixel, '1' white and '0' black, top row first.
 Dib MakeMask(const std::vector<const char*>& rows)
 {
@@ -262,10 +276,9 @@ TEST(WmfBitmaps, GradientsShadeRectanglesAndTriangles)
     EMFHANDLES* eht;
     EMFTRACK* et = StartGround(path, &eht, kGround);
     U_TRIVERTEX across[2] = {{2, 2, 0xff00, 0x0000, 0x4000, 0}, {34, 8, 0x0000, 0xff00, 0xc000, 0}};
-    const uint32_t pair[2] = {0, 1};
-    Append(et, U_EMRGRADIENTFILL_set(kNoBounds, 2, 1, U_GRADIENT_FILL_RECT_H, across, pair));
+    Append(et, GradientRecord(U_GRADIENT_FILL_RECT_H, {across[0], across[1]}, 1, {0, 1}, 0));
     U_TRIVERTEX down[2] = {{2, 10, 0x1000, 0x2000, 0x3000, 0}, {12, 20, 0xf000, 0xe000, 0x0000, 0}};
-    Append(et, U_EMRGRADIENTFILL_set(kNoBounds, 2, 1, U_GRADIENT_FILL_RECT_V, down, pair));
+    Append(et, GradientRecord(U_GRADIENT_FILL_RECT_V, {down[0], down[1]}, 1, {0, 1}, 0));
     U_TRIVERTEX corners[3] = {{16, 10, 0xff00, 0x8000, 0x0000, 0}, {38, 10, 0x0000, 0xff00, 0x4000, 0},
                               {16, 28, 0x2000, 0x0000, 0xff00, 0}};
     const uint32_t triangle[3] = {0, 1, 2};
