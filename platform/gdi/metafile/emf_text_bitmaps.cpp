@@ -153,15 +153,23 @@ bool EmfPlayer::PlayMoreText(uint32_t type, const RecordReader& r)
 }
 
 // Vertices of 16 bytes, then rectangles of two indices or triangles of
-// three; a record that does not hold them all draws nothing.
+// three. Rectangles may follow 4 bytes of padding for each, as the format
+// lays them out, or come right after the vertices, as many writers put
+// them: the record's size tells which, and a size that fits neither draws
+// nothing. Triangles have no padding.
 void EmfPlayer::PlayGradient(const RecordReader& r)
 {
-    const size_t kVertices = 36;
+    const uint64_t kVertices = 36;
     const uint64_t vertexCount = r.U32(24), meshCount = r.U32(28);
     const uint32_t mode = r.U32(32);
-    const uint64_t corners = mode == GRADIENT_FILL_TRIANGLE ? 3 : 2;
-    if (mode > GRADIENT_FILL_TRIANGLE || vertexCount * 16 + meshCount * corners * 4 > r.Size() - std::min(r.Size(), kVertices))
+    const bool triangles = mode == GRADIENT_FILL_TRIANGLE;
+    const uint64_t corners = triangles ? 3 : 2;
+    const uint64_t meshAt = kVertices + vertexCount * 16, unpadded = meshAt + meshCount * corners * 4;
+    const uint64_t padding = meshCount * 4;
+    if (mode > GRADIENT_FILL_TRIANGLE || r.Size() < unpadded ||
+        (!triangles && r.Size() != unpadded && r.Size() != unpadded + padding))
         return;
+    const uint64_t skipped = triangles ? 0 : r.Size() - unpadded;
     std::vector<TRIVERTEX> vertices(vertexCount);
     for (size_t i = 0; i < vertexCount; i++) {
         const size_t o = kVertices + 16 * i;
@@ -169,7 +177,7 @@ void EmfPlayer::PlayGradient(const RecordReader& r)
     }
     std::vector<ULONG> mesh(meshCount * corners);
     for (size_t i = 0; i < mesh.size(); i++)
-        mesh[i] = r.U32(kVertices + 16 * vertexCount + 4 * i);
+        mesh[i] = r.U32(meshAt + skipped + 4 * i);
     DrawGradient(std::move(vertices), std::move(mesh), mode);
 }
 
