@@ -373,6 +373,55 @@ TEST(WmfBitmaps, GradientsShadeAlongTheTurnedAxes)
     }
 }
 
+// Two rectangles a record, read after 4 bytes of padding each where the
+// record's size holds them and right after the vertices where it does
+// not, along x and along y; a size that fits neither draws nothing. Each
+// colour steps by 14 a pixel from 16 or back from 240.
+TEST(WmfBitmaps, GradientRectanglesReadAfterTheirPaddingOrWithout)
+{
+    struct Shade {
+        RECT box;
+        bool down;
+        Rgb first;  // its components 16 or 240, stepping towards the other
+    };
+    const Shade shades[] = {{{2, 2, 18, 6}, false, {16, 240, 240}}, {{22, 2, 38, 6}, false, {240, 16, 240}},
+                            {{3, 8, 19, 12}, false, {240, 240, 16}}, {{21, 8, 37, 12}, false, {16, 16, 240}},
+                            {{2, 13, 8, 29}, true, {16, 240, 16}},   {{11, 13, 17, 29}, true, {240, 16, 16}},
+                            {{22, 13, 28, 29}, true, {16, 16, 16}},  {{31, 13, 37, 29}, true, {240, 240, 240}}};
+    auto ends = [](const Shade& s) {
+        auto far = [](uint8_t c) { return uint16_t((c == 16 ? 240 : 16) << 8); };
+        return std::vector<U_TRIVERTEX>{
+            {s.box.left, s.box.top, uint16_t(s.first.r << 8), uint16_t(s.first.g << 8), uint16_t(s.first.b << 8), 0},
+            {s.box.right, s.box.bottom, far(s.first.r), far(s.first.g), far(s.first.b), 0}};
+    };
+    const std::string path = ScratchDir("wmf") + "/padded-gradient.emf";
+    EMFHANDLES* eht;
+    EMFTRACK* et = StartGround(path, &eht, kGround);
+    const std::vector<uint32_t> pairs = {0, 1, 2, 3};
+    for (int i = 0; i < 8; i += 2) {
+        std::vector<U_TRIVERTEX> vertices = ends(shades[i]), second = ends(shades[i + 1]);
+        vertices.insert(vertices.end(), second.begin(), second.end());
+        const uint32_t mode = shades[i].down ? U_GRADIENT_FILL_RECT_V : U_GRADIENT_FILL_RECT_H;
+        Append(et, GradientRecord(mode, vertices, 2, pairs, i % 4 == 0 ? 8 : 0));
+        // Damaged: padding for one rectangle of two, or the last index missing.
+        const std::vector<U_TRIVERTEX> across = {{0, 0, 0, 0, 0, 0}, {40, 30, 0xFF00, 0xFF00, 0xFF00, 0}, vertices[2],
+                                                 vertices[3]};
+        Append(et, GradientRecord(mode, across, 2, {2, 3, 0, 1}, 4));
+        Append(et, GradientRecord(mode, across, 2, {0, 1, 2}, 0));
+    }
+    FinishEmf(et, eht);
+    ExpectPicture(path, [&](int x, int y) {
+        for (const Shade& s : shades) {
+            if (!Inside(x, y, s.box.left, s.box.top, s.box.right, s.box.bottom))
+                continue;
+            const int steps = s.down ? y - s.box.top : x - s.box.left;
+            auto at = [&](uint8_t c) { return uint8_t(c == 16 ? 16 + 14 * steps : 240 - 14 * steps); };
+            return Rgb{at(s.first.r), at(s.first.g), at(s.first.b)};
+        }
+        return kGround;
+    });
+}
+
 // The record holds scans 1 and 2 of a bottom-up DIB of four; its source
 // rectangle counts rows from the bottom, so rows 1 to 3 from the bottom
 // land top first, and the scan the record lacks leaves the ground.

@@ -734,12 +734,12 @@ std::vector<unsigned> Joined(std::vector<unsigned> a, const std::vector<unsigned
 
 // Each bitmap and gradient record once, whole: a blend by per-pixel and
 // constant alpha, a transparent blit, a masked blit, a parallelogram with
-// its mask, scans set to the device, and gradient rectangles and
-// triangles.
+// its mask, scans set to the device, and gradient rectangles, with and
+// without padding, and triangles.
 Bytes BlitsEmf()
 {
     const std::vector<unsigned> identity = {0x3F800000, 0, 0, 0x3F800000, 0, 0};
-    Bytes emf = EmfHeader(99, 49, 9);
+    Bytes emf = EmfHeader(99, 49, 10);
     // Blend: bounds, destination, blend function, source, transform, colour, usage, DIB, source size.
     EmfRecord(emf, 114, Joined(Joined(Joined({0, 0, 0, 0, 5, 5, 40, 30, 0x01C00000, 0, 0}, identity),
                                       {0, 0, 108, 40, 148, 16, 2, 2}), kDib32));
@@ -755,6 +755,9 @@ Bytes BlitsEmf()
                         0, 0x00FFFF00, 0x00000080});
     EmfRecord(emf, 118, {0, 0, 0, 0, 2, 1, 0, 0, 0, 0xFF00, 0xFF000000, 20, 10, 0xFF000000, 0x8000, 0, 1});
     EmfRecord(emf, 118, {0, 0, 0, 0, 3, 1, 2, 40, 0, 0xFF00, 0, 99, 20, 0xFF000000, 0, 60, 49, 0, 0xFF00, 0, 1, 2});
+    // Rectangles along y after their padding, 4 bytes each.
+    EmfRecord(emf, 118, {0, 0, 0, 0, 3, 2, 1, 70, 20, 0xFF00, 0x8000, 90, 45, 0xFF000000, 0xFF00, 80, 49, 0x4000, 0, 0, 0,
+                         0, 1, 2, 1});
     for (unsigned v : {14u, 20u, 0u, 16u, 20u})  // end
         Put32(emf, v);
     WithLength(emf);
