@@ -531,17 +531,17 @@ private:
 };
 
 // Splits a polyline into the strokes its dashes draw, walking only the
-// parts of its segments that can show in the box: a long dashed line
-// costs the dashes it shows. A dash that runs on past a vertex turns
-// there, joined.
+// parts of its segments whose caps and joins can show in the box: a long
+// dashed line costs the dashes it shows. A dash that runs on past a
+// vertex turns there, joined.
 class Dasher {
 public:
-    Dasher(const std::vector<double>& dashes, double half, const RECT& box, Stroker& stroker)
+    Dasher(const std::vector<double>& dashes, double reach, const RECT& box, Stroker& stroker)
         : m_dashes(dashes), m_stroker(stroker)
     {
         for (double d : dashes)
             m_cycle += d;
-        const double margin = half + 2;
+        const double margin = reach + 2;
         m_wide = {box.left - margin, box.top - margin, box.right + margin, box.bottom + margin};
     }
 
@@ -657,6 +657,14 @@ private:
 
 }  // namespace
 
+double strokeReach(const StrokeStyle& style)
+{
+    double over = style.endCap == PS_ENDCAP_SQUARE ? std::sqrt(2.0) : 1;
+    if (style.join == PS_JOIN_MITER)
+        over = std::max(over, style.miterLimit);
+    return over * style.width / 2;
+}
+
 // Every piece of the outline adds its spans to the rows it covers; the
 // rows are joined once, so a long polyline costs its length, not its
 // segments times the rows drawn so far.
@@ -665,14 +673,14 @@ Region widePolyline(const std::vector<POINT>& points, const StrokeStyle& style, 
     const Rows window{int(box.top) - 2, int(box.bottom) + 2};
     if (points.empty())
         return Region();
-    double half = style.width / 2.0;
+    const double reach = strokeReach(style);
     LONG minY = points[0].y, maxY = points[0].y;
     for (const POINT& p : points) {
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
     }
-    const int top = std::max(window.top, clampRow(std::floor(minY - half - 1)));
-    const int bottom = std::min(window.bottom, clampRow(std::ceil(maxY + half + 2)));
+    const int top = std::max(window.top, clampRow(std::floor(minY - reach - 1)));
+    const int bottom = std::min(window.bottom, clampRow(std::ceil(maxY + reach + 2)));
     if (bottom <= top)
         return Region();
     SpanRows& rows = SpanRows::Reused();
@@ -685,7 +693,7 @@ Region widePolyline(const std::vector<POINT>& points, const StrokeStyle& style, 
     if (style.dashes.empty()) {
         stroker.stroke(centres, closed);
     } else {
-        Dasher dasher(style.dashes, half, box, stroker);
+        Dasher dasher(style.dashes, reach, box, stroker);
         dasher.walk(centres, closed);
     }
     return rows.region();

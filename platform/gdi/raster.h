@@ -60,6 +60,10 @@ struct StrokeStyle {
     double miterLimit = 10;
 };
 
+// How far from its points a wide pen's outline can reach: half its width,
+// to the corners of a square cap, or to a miter's tip within the limit.
+double strokeReach(const StrokeStyle& style);
+
 // Outline of a polyline drawn with a pen of the given width (over 1), as
 // far as it can show in the box. A closed polyline, its last point its
 // first, is joined there rather than capped.
