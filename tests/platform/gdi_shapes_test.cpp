@@ -1,5 +1,8 @@
 #include "gdi_canvas.h"
 
+#include <array>
+#include <cmath>
+
 namespace {
 
 const uint32_t kWhite = 0xFFFFFF;
@@ -160,6 +163,72 @@ TEST(GdiLines, WidePensCoverTheirBandAndRoundCaps)
     }
 }
 
+// A miter's tip lies (w / 2) / sin(θ / 2) from the vertex along the
+// bisector while 1 / sin(θ / 2) is within the limit, θ the angle between
+// the segments; past it the join is bevelled, its edge (w / 2) sin(θ / 2)
+// out. A square cap's corners lie half the width beyond the end and half
+// across, at 45 degrees w / √2 out in x and in y alike.
+TEST(GdiLines, MiterTipsAndSquareCapsReachTheirFullOutline)
+{
+    const uint32_t kInk = 0xC81E5A, kGround = 0x203040;
+    LOGBRUSH lb{BS_SOLID, RGB(0xC8, 0x1E, 0x5A), 0};
+    auto select = [&](Canvas& c, DWORD style, int width) {
+        c.fill(kGround);
+        return SelectObject(c.dc, ExtCreatePen(PS_GEOMETRIC | style, width, &lb, 0, nullptr));
+    };
+    auto inked = [&](Canvas& c, double x, double y) { return c.at(int(std::floor(x)), int(std::floor(y))) == kInk; };
+    // Apexes pointing up, their arms a across and b down: ratios just under
+    // and just over the limit of 3, even and odd widths.
+    struct Apex {
+        int width, a, b;
+        bool mitred;
+    };
+    for (const Apex& k : {Apex{20, 10, 28, true}, Apex{20, 10, 29, false}, Apex{15, 9, 25, true}, Apex{15, 9, 26, false}}) {
+        SCOPED_TRACE(std::to_string(k.width) + " " + std::to_string(k.b));
+        Canvas c(90, 100);
+        HGDIOBJ old = select(c, PS_ENDCAP_FLAT | PS_JOIN_MITER, k.width);
+        SetMiterLimit(c.dc, 3, nullptr);
+        const POINT apex[] = {{41 - k.a, 70 + k.b}, {41, 70}, {41 + k.a, 70 + k.b}};
+        Polyline(c.dc, apex, 3);
+        DeleteObject(SelectObject(c.dc, old));
+        const double half = k.width / 2.0, sine = k.a / std::hypot(k.a, k.b);
+        const double reach = k.mitred ? half / sine : half * sine;
+        int top = 70;
+        while (top > 0 && c.at(41, top - 1) == kInk)
+            --top;
+        EXPECT_EQ(top, int(std::floor(70 - reach)) + 1);
+    }
+    // An obtuse join turning neither right nor back: its tip, a pixel and
+    // a half on either side along the bisector.
+    {
+        Canvas c(90, 70);
+        HGDIOBJ old = select(c, PS_ENDCAP_FLAT | PS_JOIN_MITER, 16);
+        const POINT bend[] = {{10, 20}, {45, 52}, {80, 37}};
+        Polyline(c.dc, bend, 3);
+        DeleteObject(SelectObject(c.dc, old));
+        const double inX = 35 / std::hypot(35, 32), inY = 32 / std::hypot(35, 32);
+        const double outX = 35 / std::hypot(35, 15), outY = -15 / std::hypot(35, 15);
+        const double bx = inX - outX, by = inY - outY, b = std::hypot(bx, by);
+        const double sine = std::sqrt((1 + inX * outX + inY * outY) / 2), tip = 8 / sine;
+        for (double d : {tip - 1.5, tip + 1.5})
+            EXPECT_EQ(inked(c, 45.5 + bx / b * d, 52.5 + by / b * d), d < tip) << d;
+    }
+    // Square caps at 45 degrees, down and to the right.
+    for (int width : {20, 15}) {
+        Canvas c(100, 80);
+        HGDIOBJ old = select(c, PS_ENDCAP_SQUARE | PS_JOIN_ROUND, width);
+        MoveToEx(c.dc, 31, 18, nullptr);
+        LineTo(c.dc, 61, 48);
+        DeleteObject(SelectObject(c.dc, old));
+        const int out = int(std::floor(width / std::sqrt(2.0)));
+        for (auto [x, y, dx, dy] : {std::array<int, 4>{31, 18 - out, 0, -1}, {31 - out, 18, -1, 0}, {61, 48 + out, 0, 1},
+                                    {61 + out, 48, 1, 0}}) {
+            EXPECT_EQ(c.at(x, y), kInk) << width << ": " << x << "," << y;
+            EXPECT_EQ(c.at(x + dx, y + dy), kGround) << width << ": " << x + dx << "," << y + dy;
+        }
+    }
+}
+
 // Thin lines that combine with the picture change each pixel once, also
 // where a polyline crosses itself.
 TEST(GdiLines, ThinXorAndNotLinesFlipACrossingPixelOnce)
@@ -300,7 +369,8 @@ TEST(GdiShapes, PixelsAndSolidFills)
 }  // namespace
 
 // Wide pens reaching far beyond the canvas paint in it exactly the rows a
-// canvas 80 rows taller shows there: rows outside are never needed.
+// canvas 80 rows taller shows there: rows outside are never needed, and
+// the caps and joins of dashes outside reach in.
 TEST(GdiShapes, WidePensCrossingTheEdgesPaintAsOnATallerCanvas)
 {
     auto draw = [](Canvas& c, int shift) {
@@ -318,9 +388,17 @@ TEST(GdiShapes, WidePensCrossingTheEdgesPaintAsOnATallerCanvas)
         Polygon(c.dc, corner, 3);
         const POINT away[] = {{-30, -70}, {50, -2}, {3, 90}};
         Polyline(c.dc, away, 3);
+        // A dash's miter and another's square cap reaching down from above.
+        HPEN square = ExtCreatePen(PS_GEOMETRIC | PS_DASH | PS_ENDCAP_SQUARE | PS_JOIN_MITER, 21, &lb, 0, nullptr);
+        SelectObject(c.dc, square);
+        const POINT vee[] = {{-10, -60}, {20, -14}, {50, -60}, {55, 20}};
+        Polyline(c.dc, vee, 4);
+        MoveToEx(c.dc, 16, -58, nullptr);
+        LineTo(c.dc, 96, 22);
         SelectObject(c.dc, old);
         DeleteObject(pen);
         DeleteObject(dashed);
+        DeleteObject(square);
     };
     Canvas small(57, 23), tall(57, 103);
     draw(small, 0);
