@@ -182,7 +182,11 @@ double PlaybackCount::StrokeCost(const std::vector<POINT>& path, bool closed) co
     const std::shared_ptr<Pen> pen = findPen(GetCurrentObject(m_dc, OBJ_PEN));
     if (width == 0 || path.empty() || !pen)
         return 0;
-    const double reach = width / 2.0 + 2;
+    // Dashes are walked as far out as their caps and joins reach.
+    FLOAT limit = 10;
+    GetMiterLimit(m_dc, &limit);
+    const StrokeStyle style = wideStroke(*pen, limit);
+    const double reach = (width > 1 && !style.dashes.empty() ? strokeReach(style) : width / 2.0) + 2;
     const BoxD showing{m_dest.left - reach, m_dest.top - reach, m_dest.right + reach, m_dest.bottom + reach};
     const size_t segments = path.size() - 1 + (closed ? 1 : 0);
     double steps = 0, rows = 0, length = 0;
