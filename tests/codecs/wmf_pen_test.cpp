@@ -3,6 +3,8 @@
 // inside-frame shapes and pens painting with a hatched brush.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -128,6 +130,97 @@ TEST(WmfPens, MiterJoinsBevelBeyondTheMiterLimit)
     }
 }
 
+// The first row inked in the column at or above the row.
+int TopInked(const Pixels& ink, int x, int y)
+{
+    while (ink.count({x, y - 1}))
+        y--;
+    return y;
+}
+
+// Miters past the old reach of the rows: a tip (w / 2) / sin(θ / 2) above
+// the vertex while 1 / sin(θ / 2) is within the limit of 3, a bevel's edge
+// (w / 2) sin(θ / 2) above it just past the limit; square caps at 45
+// degrees reaching w / √2 beyond their ends in x and in y. Enhanced
+// metafiles' extended pens and Windows metafiles' pens alike.
+TEST(WmfPens, MiterTipsAndSquareCapsReachTheirFullOutline)
+{
+    const std::string dir = ScratchDir("wmf");
+    const std::string emf = dir + "/tips.emf";
+    EMFHANDLES* eht;
+    EMFTRACK* et = StartExactEmf(emf, 100, 100, &eht);
+    Append(et, U_EMRSETMITERLIMIT_set(3));
+    SelectExtPen(et, eht, U_PS_GEOMETRIC | U_PS_ENDCAP_FLAT | U_PS_JOIN_MITER, 20);
+    EmfPolyline(et, {{31, 98}, {41, 70}, {51, 98}});
+    EmfPolyline(et, {{65, 99}, {75, 70}, {85, 99}});
+    SelectExtPen(et, eht, U_PS_GEOMETRIC | U_PS_ENDCAP_SQUARE, 15);
+    EmfLine(et, 60, 14, 80, 34);
+    FinishEmf(et, eht);
+    WmfCanvas canvas(dir + "/tips.wmf", 100, 100);
+    uint32_t pen;
+    canvas.Add(wcreatepenindirect_set(&pen, canvas.Handles(), U_PEN_set(U_PS_ENDCAP_FLAT | U_PS_JOIN_MITER, 200, Ref(kInk))));
+    canvas.Add(wselectobject_set(pen, canvas.Handles()));
+    const U_POINT16 apex[3] = {Logical(31, 98), Logical(41, 70), Logical(51, 98)};
+    canvas.Add(U_WMRPOLYLINE_set(3, apex));
+    canvas.Add(wcreatepenindirect_set(&pen, canvas.Handles(), U_PEN_set(U_PS_ENDCAP_SQUARE, 150, Ref(kInk))));
+    canvas.Add(wselectobject_set(pen, canvas.Handles()));
+    const U_POINT16 slant[2] = {Logical(60, 14), Logical(80, 34)};
+    canvas.Add(U_WMRPOLYLINE_set(2, slant));
+    for (const std::string& path : {emf, canvas.Finish()}) {
+        SCOPED_TRACE(path);
+        const Pixels ink = InkOf(path);
+        EXPECT_EQ(TopInked(ink, 41, 70), int(std::floor(70 - 10 / (10 / std::hypot(10, 28)))) + 1);
+        if (path == emf) {
+            EXPECT_EQ(TopInked(ink, 75, 70), int(std::floor(70 - 10 * (10 / std::hypot(10, 29)))) + 1);
+        }
+        const int out = int(std::floor(15 / std::sqrt(2.0)));
+        for (auto [x, y, dx, dy] : {std::array<int, 4>{60, 14 - out, 0, -1}, {60 - out, 14, -1, 0}, {80, 34 + out, 0, 1},
+                                    {80 + out, 34, 1, 0}}) {
+            EXPECT_TRUE(ink.count({x, y})) << x << "," << y;
+            EXPECT_FALSE(ink.count({x + dx, y + dy})) << x + dx << "," << y + dy;
+        }
+    }
+}
+
+// A stroke of no length: a square cap draws a square of the pen's width
+// upright on the device, a round cap a disc of it, a flat cap nothing.
+TEST(WmfPens, StrokesOfNoLengthLeaveTheirCapsInk)
+{
+    const std::string path = ScratchDir("wmf") + "/dots.emf";
+    EMFHANDLES* eht;
+    EMFTRACK* et = StartExactEmf(path, 60, 40, &eht);
+    // Under a turn of 30 degrees: the square stays upright.
+    const float c = std::cos(0.5235988f), s = std::sin(0.5235988f);
+    Append(et, U_EMRSETWORLDTRANSFORM_set(U_XFORM{c, s, -s, c, 0, 0}));
+    auto at = [&](double x, double y) {
+        return pointl_set(int32_t(std::lround(x * c + y * s)), int32_t(std::lround(-x * s + y * c)));
+    };
+    SelectExtPen(et, eht, U_PS_GEOMETRIC | U_PS_ENDCAP_SQUARE, 8);
+    Append(et, U_EMRMOVETOEX_set(at(12, 9)));
+    Append(et, U_EMRLINETO_set(at(12, 9)));
+    SelectExtPen(et, eht, U_PS_GEOMETRIC | U_PS_ENDCAP_ROUND, 11);
+    Append(et, U_EMRMOVETOEX_set(at(31, 22)));
+    Append(et, U_EMRLINETO_set(at(31, 22)));
+    SelectExtPen(et, eht, U_PS_GEOMETRIC | U_PS_ENDCAP_FLAT, 9);
+    Append(et, U_EMRMOVETOEX_set(at(48, 12)));
+    Append(et, U_EMRLINETO_set(at(48, 12)));
+    FinishEmf(et, eht);
+    const Pixels ink = InkOf(path);
+    Pixels square, round;
+    for (auto [x, y] : ink)
+        (x < 22 ? square : round).insert({x, y});
+    EXPECT_EQ(square, Boxes({{8, 5, 16, 13}}));
+    for (auto [x, y] : round)
+        EXPECT_LT(x, 40) << "flat at " << x << "," << y;
+    for (int y = 10; y < 35; y++)
+        for (int x = 20; x < 43; x++) {
+            const double d = std::hypot(x - 31, y - 22);
+            if (std::fabs(d - 5.5) > 0.5) {
+                EXPECT_EQ(round.count({x, y}), d < 5.5) << x << "," << y;
+            }
+        }
+}
+
 // A user's style: a geometric pen's dashes and gaps as long as the entries
 // in logical units, flat-capped; a cosmetic pen's in pixels.
 TEST(WmfPens, UserStyleDashesAndGapsLandWhereTheEntriesSay)
@@ -184,24 +277,43 @@ TEST(WmfPens, GeometricDashesScaleWithTheWidth)
     EXPECT_TRUE(ink.count({6, 28}) && ink.count({7, 29}));
 }
 
-// An inside-frame pen's ink lies within the rectangle it frames, the
-// brush filling what it leaves; a pen of the same width without it
-// reaches half its width beyond.
+// An inside-frame pen's ink lies within the rectangle it frames, its
+// width on every side at odd and even widths, the brush filling what it
+// leaves; a pen of the same width without it reaches half its width beyond.
 TEST(WmfPens, InsideFrameKeepsTheInkWithinTheFrame)
 {
     const std::string dir = ScratchDir("wmf");
-    const std::string path = dir + "/inside.emf";
-    EMFHANDLES* eht;
-    EMFTRACK* et = StartExactEmf(path, 48, 40, &eht);
-    EmfBrush(et, eht, kFill);
-    SelectExtPen(et, eht, U_PS_GEOMETRIC | U_PS_INSIDEFRAME | U_PS_JOIN_MITER, 7);
-    Append(et, U_EMRRECTANGLE_set(rectl_set(pointl_set(5, 4), pointl_set(31, 23))));
-    SelectExtPen(et, eht, U_PS_GEOMETRIC | U_PS_SOLID | U_PS_JOIN_MITER, 7);
-    Append(et, U_EMRRECTANGLE_set(rectl_set(pointl_set(37, 27), pointl_set(44, 36))));
-    FinishEmf(et, eht);
-    Pixels frame = Boxes({{5, 4, 31, 23}, {34, 24, 47, 39}}, Boxes({{12, 11, 24, 16}}));
-    EXPECT_EQ(InkOf(path), frame);
-    EXPECT_EQ(InkOf(path, kFill), Boxes({{12, 11, 24, 16}}));
+    for (int width : {7, 8}) {
+        const std::string path = dir + "/inside.emf";
+        EMFHANDLES* eht;
+        EMFTRACK* et = StartExactEmf(path, 48, 40, &eht);
+        EmfBrush(et, eht, kFill);
+        SelectExtPen(et, eht, U_PS_GEOMETRIC | U_PS_INSIDEFRAME | U_PS_JOIN_MITER, uint32_t(width));
+        Append(et, U_EMRRECTANGLE_set(rectl_set(pointl_set(5, 4), pointl_set(31, 23))));
+        Append(et, U_EMRELLIPSE_set(rectl_set(pointl_set(3, 26), pointl_set(30, 39))));
+        SelectExtPen(et, eht, U_PS_GEOMETRIC | U_PS_SOLID | U_PS_JOIN_MITER, 7);
+        Append(et, U_EMRRECTANGLE_set(rectl_set(pointl_set(37, 27), pointl_set(44, 36))));
+        FinishEmf(et, eht);
+        const Pixels inside = Boxes({{5 + width, 4 + width, 31 - width, 23 - width}});
+        Pixels ink = InkOf(path), ring;
+        for (auto [x, y] : Pixels(ink))
+            if (y >= 24 && x < 32) {
+                ring.insert({x, y});
+                ink.erase({x, y});
+            }
+        EXPECT_EQ(ink, Boxes({{5, 4, 31, 23}, {34, 24, 47, 39}}, inside)) << width;
+        Pixels fill = InkOf(path, kFill);
+        for (auto [x, y] : Pixels(fill))
+            if (y >= 24)
+                fill.erase({x, y});
+        EXPECT_EQ(fill, inside) << width;
+        // The ellipse's ink touches each side of its box, right and bottom too.
+        int left = 99, top = 99, right = 0, bottom = 0;
+        for (auto [x, y] : ring) {
+            left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
+        }
+        EXPECT_EQ(std::vector<int>({left, top, right, bottom}), std::vector<int>({3, 26, 29, 38})) << width;
+    }
 }
 
 // A geometric pen of a hatched brush paints its ink with the hatch, the
