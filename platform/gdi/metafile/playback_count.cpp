@@ -202,16 +202,18 @@ double PlaybackCount::StrokeCost(const std::vector<POINT>& path, bool closed) co
         length += std::hypot(dx, dy);
     }
     const double perSegment = double(segments) * kSegment;
+    const bool farPicture = double(Area(m_dest)) * 4 > kCacheBytes;
     if (!closed && width == 1 && (log.lopnStyle & PS_STYLE_MASK) == PS_SOLID && GetROP2(m_dc) == R2_COPYPEN &&
         !pen->brush)
-        return perSegment + steps * (double(Area(m_dest)) * 4 > kCacheBytes ? kFarWalkedStep : kWalkedStep);
+        return perSegment + steps * (farPicture ? kFarWalkedStep : kWalkedStep);
     RECT box = BoundingBox(path);
     InflateRect(&box, int(reach), int(reach));
     const double spansPerRow = rows / std::max(1.0, RowCost(m_dest, 1));
     const double perPixel = pen->brush ? kCombinedPatternPixel : PaintRate();
     const double perStep = kStrokeStep + kSortedSpan * std::log2(1 + spansPerRow / 1024) + width * perPixel;
     const double wide = width > 1 ? WidePenCost(path, closed, length, *pen) : 0;
-    return perSegment + steps * perStep + rows * kStrokeRow + wide + PieceCost(box, steps * width) +
+    const double perRow = kStrokeRow + (pen->brush && farPicture ? kFarPatternRow : 0);
+    return perSegment + steps * perStep + rows * perRow + wide + PieceCost(box, steps * width) +
            PenPatternCost(*pen, box);
 }
 

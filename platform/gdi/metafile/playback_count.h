@@ -42,6 +42,7 @@ const double kFarWalkedStep = 32;    // ... on a picture larger than the cache: 
 const double kCacheBytes = 16 << 20;
 const double kStrokeStep = 16;       // a pixel along any other pen's path, gathered into rows
 const double kStrokeRow = 170;       // ... and each row it crosses: a span of its own
+const double kFarPatternRow = 200;   // ... painted by a brush on a picture larger than the cache: read back, it misses
 const double kSortedSpan = 12;       // ... times log2 of the spans a row holds, in thousands
 const double kPenPoint = 100;        // a vertex of a wide pen, per pixel of its width: its round join
 const double kGlyph = 700;           // a glyph: looked up, measured, its runs painted
