@@ -472,8 +472,11 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom)
     } else {
         int grow = (w - 1) / 2;
         Region outer = ellipseRegion(r.left - grow, r.top - grow, r.right + grow, r.bottom + grow, rows);
-        Region inner = ellipseRegion(r.left - grow + w, r.top - grow + w, r.right + grow - w, r.bottom + grow - w, rows);
-        outline = Region::combine(outer, inner, RGN_DIFF);
+        const RECT in{r.left - grow + w, r.top - grow + w, r.right + grow - w, r.bottom + grow - w};
+        // A pen wider than half the ellipse leaves no inside.
+        outline = in.right > in.left && in.bottom > in.top
+                      ? Region::combine(outer, ellipseRegion(in.left, in.top, in.right, in.bottom, rows), RGN_DIFF)
+                      : outer;
         shape = outer;
     }
     drawShape(t, shape, outline);
