@@ -305,6 +305,20 @@ TEST(GdiShapes, EllipseCoverage)
     SelectObject(o.dc, GetStockObject(NULL_BRUSH));
     Ellipse(o.dc, 0, 0, 8, 6);
     EXPECT_EQ(o.mask(kWhite), rows({"..####..", ".#....#.", "#......#", "#......#", ".#....#.", "..####.."}));
+    // A pen wider than half the ellipse inks all of it, the middle too: the
+    // dot of its outer edge, three pixels out.
+    Canvas wide(18, 14), dot(18, 14);
+    HPEN pen = CreatePen(PS_SOLID, 8, RGB(0x2A, 0xB4, 0x6E));
+    SelectObject(wide.dc, pen);
+    SelectObject(wide.dc, GetStockObject(NULL_BRUSH));
+    Ellipse(wide.dc, 4, 3, 13, 9);
+    SelectObject(dot.dc, GetStockObject(NULL_PEN));
+    SelectObject(dot.dc, GetStockObject(WHITE_BRUSH));
+    Ellipse(dot.dc, 1, 0, 17, 13);
+    EXPECT_EQ(wide.mask(0x2AB46E), dot.mask(kWhite));
+    EXPECT_EQ(wide.at(8, 5), 0x2AB46Eu);
+    SelectObject(wide.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
 }
 
 TEST(GdiShapes, PolygonFillModes)
