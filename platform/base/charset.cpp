@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
+#include <mutex>
 #include <string>
 
 namespace {
@@ -46,6 +47,31 @@ CString Cp936ToUtf8(const char* text)
 CString Utf8ToCp936(const char* text)
 {
     return CString(Convert(text, "CP936", "UTF-8", "?").c_str());
+}
+
+char32_t Cp936Character(unsigned code)
+{
+    if (code < 0x80)
+        return code;
+    if (code > 0xFFFF)
+        return 0;
+    char in[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+    char* inPtr = code <= 0xFF ? in + 1 : in;
+    size_t inLength = code <= 0xFF ? 1 : 2;
+    // One converter for the process: opening one costs more than the
+    // characters of a line.
+    static std::mutex lock;
+    std::lock_guard<std::mutex> guard(lock);
+    static iconv_t cd = iconv_open("UTF-32LE", "CP936");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return 0;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    unsigned char out[8] = {};
+    char* outPtr = reinterpret_cast<char*>(out);
+    size_t outLeft = sizeof(out);
+    if (iconv(cd, &inPtr, &inLength, &outPtr, &outLeft) == static_cast<size_t>(-1) || outLeft != 4)
+        return 0;
+    return out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<char32_t>(out[3]) << 24);
 }
 
 CString RepairUtf8(const char* text)

@@ -8,6 +8,9 @@
 
 CString Cp936ToUtf8(const char* text);
 CString Utf8ToCp936(const char* text);
+// The character of a code page 936 code, a byte below 0x100 or a lead byte
+// x 256 + trail byte; 0 where the code page has none.
+char32_t Cp936Character(unsigned code);
 bool IsValidUtf8(const char* text);
 // Keeps the valid sequences and makes each byte that is not part of one U+FFFD.
 CString RepairUtf8(const char* text);
