@@ -56,16 +56,32 @@ Pixels WmfLine(const std::string& path, const char* face, uint8_t pitchAndFamily
 
 // A line of Latin and Chinese text in the face, in an enhanced metafile,
 // which holds the name in UTF-16.
-Pixels EmfLine(const std::string& path, const char* face)
+Pixels EmfLine(const std::string& path, const char* face, const std::u16string& text = u"Q3 \u56fe\u8868")
 {
     EMFHANDLES* eht;
     EMFTRACK* et = StartExactEmf(path, 200, 50, &eht);
     Append(et, U_EMRSETBKMODE_set(U_TRANSPARENT));
     Append(et, U_EMRSETTEXTCOLOR_set(U_RGB(kInk.r, kInk.g, kInk.b)));
     EmfFont(et, eht, -30, 0, 400, 0, face);
-    AppendText(et, pointl_set(9, 8), u"Q3 \u56fe\u8868", 0, U_GM_COMPATIBLE, nullptr);
+    AppendText(et, pointl_set(9, 8), text, 0, U_GM_COMPATIBLE, nullptr);
     FinishEmf(et, eht);
     return Load(path, kInk);
+}
+
+// The same line in a Windows metafile, whose face name and text are bytes
+// (ten logical units a pixel).
+Pixels WmfBytesLine(const std::string& path, const char* face, uint8_t charset, const char* text)
+{
+    WmfCanvas canvas(path, 200, 50);
+    canvas.Add(U_WMRSETBKMODE_set(U_TRANSPARENT));
+    canvas.Add(U_WMRSETTEXTCOLOR_set(U_RGB(kInk.r, kInk.g, kInk.b)));
+    U_FONT* font = U_FONT_set(-300, 0, 0, 0, 400, 0, 0, 0, charset, 0, 0, 0, 0, const_cast<char*>(face));
+    uint32_t handle;
+    canvas.Add(wcreatefontindirect_set(&handle, canvas.Handles(), font));
+    free(font);
+    canvas.Add(wselectobject_set(handle, canvas.Handles()));
+    canvas.Add(U_WMRTEXTOUT_set(Logical(9, 8), const_cast<char*>(text)));
+    return Load(canvas.Finish(), kInk);
 }
 
 }  // namespace
@@ -104,4 +120,19 @@ TEST(WmfFace, ChineseNamesDrawInTheChineseFace)
     EXPECT_NE(EmfLine(dir + "/dejavu.emf", "DejaVu Sans"), chinese);
     for (const char* face : {"宋体", "SimSun", "新宋体", "NSimSun", "黑体", "SimHei", "微软雅黑", "Microsoft YaHei"})
         EXPECT_EQ(EmfLine(dir + "/alias.emf", face), chinese) << face;
+}
+
+// A Chinese system writes a Windows metafile's face names and the text of
+// a GB2312 font in code page 936: 黑体 and 宋体 name the Chinese face, and
+// "Q3 图表" is two Latin characters, a space and two Chinese ones. The
+// text of a Western font stays one character a byte.
+TEST(WmfFace, CodePage936NamesAndTextDrawInTheChineseFace)
+{
+    const std::string dir = ScratchDir("wmf");
+    const Pixels chinese = EmfLine(dir + "/wqy-line.emf", "WenQuanYi Micro Hei");
+    const char* chart = "Q3 \xCD\xBC\xB1\xED";
+    for (const char* face : {"\xBA\xDA\xCC\xE5", "\xCB\xCE\xCC\xE5"})
+        EXPECT_EQ(WmfBytesLine(dir + "/gbk.wmf", face, 134, chart), chinese) << face;
+    EXPECT_EQ(WmfBytesLine(dir + "/latin.wmf", "WenQuanYi Micro Hei", 0, chart),
+              EmfLine(dir + "/latin-line.emf", "WenQuanYi Micro Hei", u"Q3 \u00CD\u00BC\u00B1\u00ED"));
 }

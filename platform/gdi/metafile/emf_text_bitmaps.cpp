@@ -113,7 +113,7 @@ void EmfPlayer::DrawTextObject(const RecordReader& r, size_t at, size_t dataStar
         for (size_t i = 0; i < values; i++)
             spacing.push_back(r.S32(spacingOffset + 4 * i));
     RecordText text = unit == 2 ? Utf16Text(r.At(offset), chars, spacing, pairs)
-                                : Latin1Text(r.At(offset), chars, spacing, pairs);
+                                : ByteText(r.At(offset), chars, spacing, pairs);
     DrawText(r.S32(at), r.S32(at + 4), options, &rect, text, advanced);
 }
 
@@ -128,7 +128,7 @@ bool EmfPlayer::PlayMoreText(uint32_t type, const RecordReader& r)
         if (!r.Has(at, size_t(chars) * unit))
             return true;
         RECT rect = {r.S32(36), r.S32(40), r.S32(44), r.S32(48)};
-        RecordText text = unit == 2 ? Utf16Text(r.At(at), chars, {}, false) : Latin1Text(r.At(at), chars, {}, false);
+        RecordText text = unit == 2 ? Utf16Text(r.At(at), chars, {}, false) : ByteText(r.At(at), chars, {}, false);
         DrawText(r.S32(8), r.S32(12), options, hasRect ? &rect : nullptr, text, r.U32(24) == kAdvancedMode);
         return true;
     }

@@ -126,6 +126,9 @@ protected:
     // advanced: drawn in the advanced graphics mode, where text follows the
     // world transform; otherwise only its position and height do.
     void DrawText(int x, int y, UINT options, const RECT* logicalRect, const RecordText& text, bool advanced);
+    // A text record's bytes in the code page of the selected font's
+    // character set: code page 936 for GB2312, Latin-1 otherwise.
+    RecordText ByteText(const uint8_t* text, size_t length, const std::vector<int32_t>& spacing, bool pairs) const;
     // The character extra and the justification of text drawn later
     // without a spacing array, in logical units along x: GDI transforms
     // them to whole pixels when they are set.

@@ -183,6 +183,15 @@ int MetafilePlayer::PixelsAlongX(double logical) const
     return std::isfinite(pixels) ? ToInt(pixels) : 0;
 }
 
+RecordText MetafilePlayer::ByteText(const uint8_t* text, size_t length, const std::vector<int32_t>& spacing,
+                                    bool pairs) const
+{
+    LOGFONT font{};
+    GetObject(GetCurrentObject(m_dc, OBJ_FONT), sizeof(font), &font);
+    return font.lfCharSet == GB2312_CHARSET ? Cp936Text(text, length, spacing, pairs)
+                                            : Latin1Text(text, length, spacing, pairs);
+}
+
 void MetafilePlayer::SetCharacterExtra(int logical)
 {
     SetTextCharacterExtra(m_dc, PixelsAlongX(logical));

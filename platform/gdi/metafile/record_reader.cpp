@@ -1,5 +1,7 @@
 #include "gdi/metafile/record_reader.h"
 
+#include "base/charset.h"
+
 namespace gdi {
 
 void AppendUtf8(std::string& out, uint32_t c)
@@ -34,14 +36,6 @@ uint16_t RecordReader::U16(size_t offset) const
     if (!Has(offset, 2))
         return 0;
     return uint16_t(m_data[offset] | m_data[offset + 1] << 8);
-}
-
-std::string Latin1ToUtf8(const uint8_t* text, size_t length)
-{
-    std::string out;
-    for (size_t i = 0; i < length && text[i]; i++)
-        AppendUtf8(out, text[i]);
-    return out;
 }
 
 std::string Utf16ToUtf8(const uint8_t* text, size_t units)
@@ -90,6 +84,22 @@ RecordText Latin1Text(const uint8_t* text, size_t length, const std::vector<int3
     RecordText out;
     for (size_t i = 0; i < length && text[i]; i++)
         AddCharacter(out, text[i], i, 1, spacing, pairs);
+    return out;
+}
+
+// A lead byte with a trail byte after it is one character; any other
+// byte is one of its own. Bytes the code page lacks draw as U+FFFD.
+RecordText Cp936Text(const uint8_t* text, size_t length, const std::vector<int32_t>& spacing, bool pairs)
+{
+    RecordText out;
+    for (size_t i = 0; i < length && text[i]; i++) {
+        const bool lead = text[i] >= 0x81 && text[i] <= 0xFE;
+        const bool trail = i + 1 < length && text[i + 1] >= 0x40 && text[i + 1] <= 0xFE && text[i + 1] != 0x7F;
+        const size_t units = lead && trail ? 2 : 1;
+        const char32_t c = Cp936Character(units == 2 ? unsigned(text[i]) << 8 | text[i + 1] : text[i]);
+        AddCharacter(out, c ? c : U'\uFFFD', i, units, spacing, pairs);
+        i += units - 1;
+    }
     return out;
 }
 

@@ -42,6 +42,7 @@ struct RecordText {
 // spacing: one value a unit, or two (advance, rise) with pairs; empty for
 // none. The text ends at its first NUL.
 RecordText Latin1Text(const uint8_t* text, size_t length, const std::vector<int32_t>& spacing, bool pairs);
+RecordText Cp936Text(const uint8_t* text, size_t length, const std::vector<int32_t>& spacing, bool pairs);
 RecordText Utf16Text(const uint8_t* text, size_t units, const std::vector<int32_t>& spacing, bool pairs);
 
 // Where a record holds a DIB: its header with its colour table, and its
@@ -50,7 +51,6 @@ struct DibPlace {
     size_t infoOffset, infoBytes, bitsOffset, bitsBytes;
 };
 
-std::string Latin1ToUtf8(const uint8_t* text, size_t length);
 std::string Utf16ToUtf8(const uint8_t* text, size_t units);
 void AppendUtf8(std::string& out, uint32_t c);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/charset.h"
 #include "gdi/objects.h"
 
 namespace gdi {
@@ -30,6 +31,21 @@ enum : uint16_t {
 };
 
 const size_t kHeaderBytes = 18;
+
+// A face name that is not UTF-8 is in code page 936, as a Chinese system
+// writes it; it is kept in UTF-8, cut where a whole character ends.
+void FaceNameToUtf8(LOGFONT& font)
+{
+    if (IsValidUtf8(font.lfFaceName))
+        return;
+    const CString face = Cp936ToUtf8(font.lfFaceName);
+    const size_t whole = size_t(face.GetLength());
+    size_t length = std::min<size_t>(whole, LF_FACESIZE - 1);
+    while (length > 0 && length < whole && (face[int(length)] & 0xC0) == 0x80)
+        length--;
+    memcpy(font.lfFaceName, static_cast<LPCTSTR>(face), length);
+    font.lfFaceName[length] = 0;
+}
 
 }  // namespace
 
@@ -159,6 +175,7 @@ bool WmfPlayer::PlayObject(uint16_t function, const RecordReader& r)
         memcpy(&font.lfItalic, r.At(10), std::min<size_t>(8, r.Has(10, 8) ? 8 : 0));
         if (r.Has(18, 1))
             memcpy(font.lfFaceName, r.At(18), std::min<size_t>(LF_FACESIZE - 1, r.Size() - 18));
+        FaceNameToUtf8(font);
         AddObject(MakeFont(font));
         return true;
     }
@@ -253,7 +270,7 @@ bool WmfPlayer::PlayTextOrBitmap(uint16_t function, const RecordReader& r)
         size_t padded = (count + 1) & ~size_t(1);
         if (!r.Has(2, padded + 4))
             return true;
-        DrawText(r.S16(2 + padded + 2), r.S16(2 + padded), 0, nullptr, Latin1Text(r.At(2), count, {}, false), false);
+        DrawText(r.S16(2 + padded + 2), r.S16(2 + padded), 0, nullptr, ByteText(r.At(2), count, {}, false), false);
         return true;
     }
     case kExtTextOut: {
@@ -276,7 +293,7 @@ bool WmfPlayer::PlayTextOrBitmap(uint16_t function, const RecordReader& r)
         if (count > 0 && r.Has(spacingOffset, 2 * count))
             for (size_t i = 0; i < count; i++)
                 spacing.push_back(r.S16(spacingOffset + 2 * i));
-        DrawText(x, y, options & ~UINT(ETO_PDY), hasRect ? &rect : nullptr, Latin1Text(r.At(offset), count, spacing, false),
+        DrawText(x, y, options & ~UINT(ETO_PDY), hasRect ? &rect : nullptr, ByteText(r.At(offset), count, spacing, false),
                  false);
         return true;
     }

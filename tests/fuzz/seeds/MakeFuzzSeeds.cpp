@@ -1162,6 +1162,14 @@ void WmfSeeds(const fs::path& dir)
     WmfRecord(spaced, 0x012D, {0});
     WmfRecord(spaced, 0x0A32, {200, 100, 3, 0, 0x6241, 0x0063, 40, 50, 60});  // "Abc", its spacing
     WriteSeed(dir, "spaced.wmf", Placeable(spaced, 400, 400, 96));
+    // A GB2312 font named in code page 936, and text in it that ends on a
+    // lead byte.
+    Bytes chinese;
+    WmfRecord(chinese, 0x020C, {400, 400});
+    WmfRecord(chinese, 0x02FB, {unsigned(-40), 0, 0, 0, 400, 0, 0x8600, 0, 0, 0xDABA, 0xE5CC, 0});  // font "黑体"
+    WmfRecord(chinese, 0x012D, {0});
+    WmfRecord(chinese, 0x0A32, {200, 100, 4, 0, 0xCD51, 0xB1BC, 40, 50, 60, 70});  // "Q图" and a lone lead byte
+    WriteSeed(dir, "chinese.wmf", Placeable(chinese, 400, 400, 96));
     WriteSeed(dir, "blits.emf", BlitsEmf());
     WriteSeed(dir, "damaged-blits.emf", DamagedBlitsEmf());
     WriteSeed(dir, "brushes.emf", BrushesEmf());
