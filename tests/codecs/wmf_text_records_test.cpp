@@ -192,6 +192,18 @@ void ExpectDrawnAs(const std::string& path, const std::string& reference, size_t
     EXPECT_EQ(drawnBack, referenceBack);
 }
 
+// A Windows metafile whose text is inked transparent on its baseline, in
+// Arial 20 pixels an em.
+std::unique_ptr<WmfCanvas> ArialOnBaseline(const std::string& path, int width, int height)
+{
+    auto c = std::make_unique<WmfCanvas>(path, width, height);
+    c->Add(U_WMRSETBKMODE_set(U_TRANSPARENT));
+    c->Add(U_WMRSETTEXTALIGN_set(U_TA_BASELINE));
+    c->Add(U_WMRSETTEXTCOLOR_set(U_RGB(kInk.r, kInk.g, kInk.b)));
+    c->SelectFont(-200, 0, 0, 400, 0, "Arial");
+    return c;
+}
+
 }  // namespace
 
 // A small text out draws as an extended text out of the same text: in
@@ -289,14 +301,7 @@ TEST(WmfTextRecords, CharacterExtraAndJustificationAddToTextWithoutSpacing)
     const std::string dir = ScratchDir("wmf");
     const std::string text = "ab cd e";
     const std::vector<int16_t> dx = {130, 90, 60, 120, 100, 80, 90};
-    auto canvas = [&](const std::string& name) {
-        auto c = std::make_unique<WmfCanvas>(dir + name, 300, 120);
-        c->Add(U_WMRSETBKMODE_set(U_TRANSPARENT));
-        c->Add(U_WMRSETTEXTALIGN_set(U_TA_BASELINE));
-        c->Add(U_WMRSETTEXTCOLOR_set(U_RGB(kInk.r, kInk.g, kInk.b)));
-        c->SelectFont(-200, 0, 0, 400, 0, "Arial");
-        return c;
-    };
+    auto canvas = [&](const std::string& name) { return ArialOnBaseline(dir + name, 300, 120); };
     std::unique_ptr<WmfCanvas> set = canvas("/extra.wmf");
     set->Add(U_WMRSAVEDC_set());
     set->Add(U_WMRSETTEXTCHAREXTRA_set(37));
@@ -327,14 +332,7 @@ TEST(WmfTextRecords, NegativeCharacterExtraTightensText)
     const std::string dir = ScratchDir("wmf");
     const std::string text = "Wab cd";
     const std::u16string wide(text.begin(), text.end());
-    auto canvas = [&](const std::string& name) {
-        auto c = std::make_unique<WmfCanvas>(dir + name, 300, 90);
-        c->Add(U_WMRSETBKMODE_set(U_TRANSPARENT));
-        c->Add(U_WMRSETTEXTALIGN_set(U_TA_BASELINE));
-        c->Add(U_WMRSETTEXTCOLOR_set(U_RGB(kInk.r, kInk.g, kInk.b)));
-        c->SelectFont(-200, 0, 0, 400, 0, "Arial");
-        return c;
-    };
+    auto canvas = [&](const std::string& name) { return ArialOnBaseline(dir + name, 300, 90); };
     std::unique_ptr<WmfCanvas> set = canvas("/tight.wmf");
     std::unique_ptr<WmfCanvas> spaced = canvas("/tight-spaced.wmf");
     const struct {
