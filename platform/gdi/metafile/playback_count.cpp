@@ -59,6 +59,51 @@ bool PlaybackCount::Afford(double nanoseconds)
     return !Exhausted() && !(cost >= kDearRecord && m_deadline.WouldPass(cost));
 }
 
+bool PlaybackCount::AffordCall()
+{
+    return Afford(kShape);
+}
+
+bool PlaybackCount::AffordPolygon(const std::vector<POINT>& device)
+{
+    return Afford(kShape + FillCost(device) + StrokeCost(device, true));
+}
+
+bool PlaybackCount::AffordPolyline(const std::vector<POINT>& device)
+{
+    return Afford(kShape + StrokeCost(device, false));
+}
+
+// Each ring is combined into the area so far: its rows once more.
+bool PlaybackCount::AffordPolyPolygon(const std::vector<std::vector<POINT>>& rings)
+{
+    std::vector<POINT> all;
+    double cost = kShape;
+    for (const std::vector<POINT>& device : rings) {
+        cost += FillCost(device) + StrokeCost(device, true) + RegionRows(BoundingBox(device)) * kRegionRow;
+        all.insert(all.end(), device.begin(), device.end());
+    }
+    cost += double(rings.size()) * RowCost(BoundingBox(all), kCombinedRow);
+    return Afford(cost);
+}
+
+bool PlaybackCount::AffordRectangle(RECT box)
+{
+    const std::vector<POINT> corners = {{box.left, box.top}, {box.right, box.top}, {box.right, box.bottom},
+                                        {box.left, box.bottom}};
+    return Afford(kShape + BrushFillCost(box) + StrokeCost(corners, true));
+}
+
+// An ellipse's region is built and painted over the box widened by the
+// pen, and its border cut out of it row by row.
+bool PlaybackCount::AffordEllipse(RECT box)
+{
+    const int width = PenWidth();
+    const RECT outer = {box.left - width, box.top - width, box.right + width, box.bottom + width};
+    const double rows = RowCost(outer, kShapeRow + (width ? kBorderRow : 0));
+    return Afford(kShape + BrushFillCost(outer) + rows);
+}
+
 // Clip operations, saved states and every drawing inside a clip cost in
 // proportion to the clip's bands and spans.
 double PlaybackCount::ClipCost() const

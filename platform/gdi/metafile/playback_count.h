@@ -100,6 +100,16 @@ public:
     // Charges the work of a drawing, in nanoseconds; false once the budget
     // is spent.
     bool Afford(double nanoseconds);
+    // Charges a drawing call that paints no area of its own.
+    bool AffordCall();
+    // Charges filling and outlining a device polygon, stroking an open
+    // device path, and filling and outlining rings that join into one area.
+    bool AffordPolygon(const std::vector<POINT>& device);
+    bool AffordPolyline(const std::vector<POINT>& device);
+    bool AffordPolyPolygon(const std::vector<std::vector<POINT>>& rings);
+    // Charges an upright rectangle or ellipse in the device box.
+    bool AffordRectangle(RECT box);
+    bool AffordEllipse(RECT box);
     // The drawing is refused, whatever it has cost so far.
     void Refuse();
     // Charges a clip operation that combines the given number of rectangles.

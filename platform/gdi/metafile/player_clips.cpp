@@ -195,7 +195,7 @@ void MetafilePlayer::SelectClipFigures(const std::vector<std::vector<POINT>>& fi
 void MetafilePlayer::OffsetClip(int x, int y)
 {
     const PointD origin = ToDeviceExact(0, 0), moved = ToDeviceExact(x, y);
-    if (m_count.Afford(kShape))
+    if (m_count.AffordCall())
         OffsetClipRgn(m_dc, ToInt(moved.x - origin.x), ToInt(moved.y - origin.y));
 }
 

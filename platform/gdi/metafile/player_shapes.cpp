@@ -13,31 +13,23 @@ namespace gdi {
 void MetafilePlayer::DrawPolygon(const std::vector<PointD>& points)
 {
     std::vector<POINT> device = ToDevicePoints(points);
-    if (device.size() >= 2 && m_count.Afford(kShape + m_count.FillCost(device) + m_count.StrokeCost(device, true)))
+    if (device.size() >= 2 && m_count.AffordPolygon(device))
         Polygon(m_dc, device.data(), int(device.size()));
 }
 
 void MetafilePlayer::DrawPolyline(const std::vector<PointD>& points)
 {
     std::vector<POINT> device = ToDevicePoints(points);
-    if (device.size() >= 2 && m_count.Afford(kShape + m_count.StrokeCost(device, false)))
+    if (device.size() >= 2 && m_count.AffordPolyline(device))
         Polyline(m_dc, device.data(), int(device.size()));
 }
 
 void MetafilePlayer::DrawPolyPolygon(const std::vector<std::vector<PointD>>& rings)
 {
-    // Each ring is combined into the area so far: its rows once more.
     std::vector<std::vector<POINT>> devices;
-    std::vector<POINT> all;
-    double cost = kShape;
-    for (const std::vector<PointD>& ring : rings) {
+    for (const std::vector<PointD>& ring : rings)
         devices.push_back(ToDevicePoints(ring));
-        const std::vector<POINT>& device = devices.back();
-        cost += m_count.FillCost(device) + m_count.StrokeCost(device, true) + m_count.RegionRows(BoundingBox(device)) * kRegionRow;
-        all.insert(all.end(), device.begin(), device.end());
-    }
-    cost += double(rings.size()) * m_count.RowCost(BoundingBox(all), kCombinedRow);
-    if (!m_count.Afford(cost))
+    if (!m_count.AffordPolyPolygon(devices))
         return;
     // Winding counts across the rings: a ring turning against the one
     // around it leaves a hole.
@@ -119,8 +111,7 @@ void MetafilePlayer::DrawRectangle(int left, int top, int right, int bottom)
         return;
     }
     RECT r = ToDeviceRect(left, top, right, bottom);
-    const std::vector<POINT> corners = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
-    if (m_count.Afford(kShape + m_count.BrushFillCost(r) + m_count.StrokeCost(corners, true)))
+    if (m_count.AffordRectangle(r))
         Rectangle(m_dc, r.left, r.top, r.right, r.bottom);
 }
 
@@ -140,10 +131,7 @@ void MetafilePlayer::DrawEllipse(int left, int top, int right, int bottom)
         return;
     }
     RECT r = ToDeviceRect(left, top, right, bottom);
-    const int width = m_count.PenWidth();
-    const RECT outer = {r.left - width, r.top - width, r.right + width, r.bottom + width};
-    const double rows = m_count.RowCost(outer, kShapeRow + (width ? kBorderRow : 0));
-    if (m_count.Afford(kShape + m_count.BrushFillCost(outer) + rows))
+    if (m_count.AffordEllipse(r))
         Ellipse(m_dc, r.left, r.top, r.right, r.bottom);
 }
 
@@ -221,7 +209,7 @@ std::vector<PointD> MetafilePlayer::ArcPoints(int left, int top, int right, int 
 
 void MetafilePlayer::PaintPixel(POINT p, COLORREF color)
 {
-    if (m_count.Afford(kShape))
+    if (m_count.AffordCall())
         SetPixelV(m_dc, p.x, p.y, color);
 }
 
@@ -236,7 +224,7 @@ void MetafilePlayer::LineTo(int x, int y)
     POINT p = ToDevice(x, y);
     POINT from{};
     GetCurrentPositionEx(m_dc, &from);
-    if (m_count.Afford(kShape + m_count.StrokeCost({from, p}, false)))
+    if (m_count.AffordPolyline({from, p}))
         ::LineTo(m_dc, p.x, p.y);
     else
         MoveToEx(m_dc, p.x, p.y, nullptr);
