@@ -110,6 +110,24 @@ public:
     // Charges an upright rectangle or ellipse in the device box.
     bool AffordRectangle(RECT box);
     bool AffordEllipse(RECT box);
+    // Charges stretching a bitmap onto the device box, through a raster
+    // operation that may paint the selected brush as well, having made a
+    // bitmap of so many pixels first.
+    bool AffordDib(RECT box, bool ropUsesBrush, double madePixels = 0);
+    // Charges blending, keying and masking a bitmap onto the device box.
+    bool AffordBlend(RECT box);
+    bool AffordKeyed(RECT box);
+    bool AffordMasked(RECT box, bool ropUsesBrush);
+    // Charges a bitmap on the device parallelogram of the three corners:
+    // its top left, top right and bottom left.
+    bool AffordParallelogram(const double device[3][2]);
+    // Charges a gradient over the device vertices, the mesh naming a
+    // rectangle's two corners or a triangle's three.
+    bool AffordGradient(const std::vector<POINT>& device, const std::vector<ULONG>& mesh, bool triangles);
+    // Charges filling the device box with the selected brush.
+    bool AffordPatternFill(RECT box, bool plainCopy);
+    // Charges making a pattern brush's bitmap of so many pixels.
+    bool AffordPatternMade(double pixels);
     // The drawing is refused, whatever it has cost so far.
     void Refuse();
     // Charges a clip operation that combines the given number of rectangles.
@@ -168,6 +186,8 @@ public:
     double BlitRate(double perPixel32) const;
 
 private:
+    double BrushUnderCost(RECT box, bool ropUsesBrush) const;
+
     HDC m_dc;
     RECT m_dest;
     double m_spent = 0;

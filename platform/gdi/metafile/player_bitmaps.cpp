@@ -33,9 +33,7 @@ void MetafilePlayer::DrawDib(int xDest, int yDest, int destWidth, int destHeight
     POINT a = ToDevice(xDest, yDest);
     POINT b = ToDevice(double(xDest) + destWidth, double(yDest) + destHeight);
     const RECT box = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-    const bool patterned = ropUsesPattern(rop) && m_count.PatternedBrush();
-    const double pattern = patterned ? m_count.FillCost(box, kCombinedPatternPixel) + m_count.PatternCost(box) : 0;
-    if (!m_count.Afford(kShape + m_count.FillCost(box, kDibPixel) + pattern))
+    if (!m_count.AffordDib(box, ropUsesPattern(rop)))
         return;
     StretchDIBits(m_dc, a.x, a.y, b.x - a.x, b.y - a.y, xSrc, ySrc, srcWidth, srcHeight,
                   dib.bits.data(), reinterpret_cast<BITMAPINFO*>(dib.header.data()), DIB_RGB_COLORS, rop);
@@ -88,7 +86,7 @@ void MetafilePlayer::BlendDib(int xDest, int yDest, int destWidth, int destHeigh
         return;
     const DeviceArea d = ToDeviceArea(xDest, yDest, destWidth, destHeight);
     Target t;
-    if (m_count.Afford(kShape + m_count.FillCost(d.box, m_count.BlitRate(kBlendPixel))) && targetOf(m_dc, t))
+    if (m_count.AffordBlend(d.box) && targetOf(m_dc, t))
         alphaBlit(t, d.x + t.dx, d.y + t.dy, d.width, d.height, source.Area(xSrc, ySrc, srcWidth, srcHeight),
                   Blend{constantAlpha, perPixel});
 }
@@ -102,7 +100,7 @@ void MetafilePlayer::TransparentDib(int xDest, int yDest, int destWidth, int des
         return;
     const DeviceArea d = ToDeviceArea(xDest, yDest, destWidth, destHeight);
     Target t;
-    if (m_count.Afford(kShape + m_count.FillCost(d.box, m_count.BlitRate(kKeyedPixel))) && targetOf(m_dc, t))
+    if (m_count.AffordKeyed(d.box) && targetOf(m_dc, t))
         transparentBlit(t, d.x + t.dx, d.y + t.dy, d.width, d.height, source.Area(xSrc, ySrc, srcWidth, srcHeight),
                         key & 0x00FFFFFF);
 }
@@ -116,10 +114,8 @@ void MetafilePlayer::MaskDib(int xDest, int yDest, int width, int height, int xS
         return;
     const DeviceArea d = ToDeviceArea(xDest, yDest, width, height);
     const DWORD fore = rop4 & 0x00FFFFFF, back = (rop4 >> 8) & 0x00FF0000;
-    const bool patterned = (ropUsesPattern(fore) || ropUsesPattern(back)) && m_count.PatternedBrush();
-    const double pattern = patterned ? m_count.FillCost(d.box, kCombinedPatternPixel) + m_count.PatternCost(d.box) : 0;
     Target t;
-    if (m_count.Afford(kShape + m_count.FillCost(d.box, kMaskedPixel) + pattern) && targetOf(m_dc, t))
+    if (m_count.AffordMasked(d.box, ropUsesPattern(fore) || ropUsesPattern(back)) && targetOf(m_dc, t))
         maskBlit(t, d.x + t.dx, d.y + t.dy, d.width, d.height, source.Area(xSrc, ySrc, width, height),
                  BlitMask{mask.view.get(), xMask, yMask}, rop4);
 }
@@ -135,24 +131,12 @@ void MetafilePlayer::ParallelogramDib(const PointD corners[3], int xSrc, int ySr
         return;
     Target t;
     double device[3][2];
-    std::vector<POINT> outline;
     for (int i = 0; i < 3; i++) {
         const PointD p = ToDeviceExact(corners[i].x, corners[i].y);
         device[i][0] = std::clamp(p.x, -1e6, 1e6);
         device[i][1] = std::clamp(p.y, -1e6, 1e6);
     }
-    for (const PointD& c : {PointD{device[0][0], device[0][1]}, PointD{device[1][0], device[1][1]},
-                            PointD{device[1][0] + device[2][0] - device[0][0], device[1][1] + device[2][1] - device[0][1]},
-                            PointD{device[2][0], device[2][1]}})
-        outline.push_back({ToInt(c.x), ToInt(c.y)});
-    RECT reach = BoundingBox(outline);
-    IntersectRect(&reach, &reach, &m_dest);
-    const double area = std::fabs((device[1][0] - device[0][0]) * (device[2][1] - device[0][1]) -
-                                  (device[2][0] - device[0][0]) * (device[1][1] - device[0][1]));
-    const double pixels = std::min(double(Area(reach)), area + double(reach.right - reach.left + reach.bottom - reach.top));
-    const double cost = kShape + pixels * m_count.BlitRate(kParallelogramPixel) + m_count.RowCost(reach, kShapeRow) +
-                        m_count.PieceCost(reach, pixels);
-    if (m_count.Afford(cost) && targetOf(m_dc, t)) {
+    if (m_count.AffordParallelogram(device) && targetOf(m_dc, t)) {
         for (double* corner : device) {
             corner[0] += t.dx;
             corner[1] += t.dy;
@@ -181,7 +165,7 @@ void MetafilePlayer::DibToDevice(int xDest, int yDest, int xSrc, int ySrc, int w
     const int64_t top = bottomUp ? fullRows - int64_t(ySrc) - height : ySrc;
     const DeviceArea d = ToDeviceArea(xDest, yDest, width, height);
     Target t;
-    if (m_count.Afford(kShape + m_count.FillCost(d.box, kDibPixel)) && targetOf(m_dc, t))
+    if (m_count.AffordDib(d.box, false) && targetOf(m_dc, t))
         blit(t, d.x + t.dx, d.y + t.dy, d.width, d.height, source.Area(xSrc, int(std::clamp<int64_t>(top - firstHeld, INT32_MIN, INT32_MAX)), width, height),
              SRCCOPY, COLORONCOLOR);
 }
@@ -237,24 +221,7 @@ void MetafilePlayer::DrawGradient(std::vector<TRIVERTEX> vertices, std::vector<U
         v.x = device.back().x;
         v.y = device.back().y;
     }
-    double cost = kShape + double(vertices.size()) * kGradientVertex;
-    for (size_t m = 0; m + corners <= mesh.size(); m += corners) {
-        std::vector<POINT> outline;
-        for (size_t c = 0; c < corners; c++)
-            outline.push_back(device[mesh[m + c]]);
-        RECT box = BoundingBox(outline);
-        cost += kGradientMesh;
-        if (!triangles) {
-            cost += m_count.FillCost(box, m_count.BlitRate(kShadedPixel)) + m_count.RowCost(box, kGradientRow);
-            continue;
-        }
-        IntersectRect(&box, &box, &m_dest);
-        const double area = std::fabs(double(outline[1].x - outline[0].x) * (outline[2].y - outline[0].y) -
-                                      double(outline[2].x - outline[0].x) * (outline[1].y - outline[0].y)) / 2;
-        const double pixels = std::min(double(Area(box)), area + double(box.right - box.left + box.bottom - box.top));
-        cost += pixels * m_count.BlitRate(kGradientPixel) + m_count.RowCost(box, kGradientRow) + m_count.PieceCost(box, pixels);
-    }
-    if (m_count.Afford(cost))
+    if (m_count.AffordGradient(device, mesh, triangles))
         GradientFill(m_dc, vertices.data(), ULONG(vertices.size()), mesh.data(), ULONG(mesh.size() / corners), mode);
 }
 
@@ -272,9 +239,7 @@ void MetafilePlayer::DrawBitmap16(int xDest, int yDest, int destWidth, int destH
     if (size_t(std::max(rowBytes, 0)) < stride || !record.Has(offset + 10, size_t(rowBytes) * size_t(height)))
         return;
     const DeviceArea d = ToDeviceArea(xDest, yDest, destWidth, destHeight);
-    const bool patterned = ropUsesPattern(rop) && m_count.PatternedBrush();
-    const double pattern = patterned ? m_count.FillCost(d.box, kCombinedPatternPixel) + m_count.PatternCost(d.box) : 0;
-    if (!m_count.Afford(kShape + double(width) * height * kPatternMade + m_count.FillCost(d.box, kDibPixel) + pattern))
+    if (!m_count.AffordDib(d.box, ropUsesPattern(rop), double(width) * height))
         return;
     // Rows a whole number of 16-bit words, as a bitmap's bits are given.
     std::vector<uint8_t> rows(stride * size_t(height));
@@ -293,7 +258,7 @@ void MetafilePlayer::DrawBitmap16(int xDest, int yDest, int destWidth, int destH
 
 void MetafilePlayer::PatternFill(const RECT& rect, DWORD rop)
 {
-    if (m_count.Afford(kShape + m_count.FillCost(rect, m_count.BrushRate(rop == PATCOPY, false)) + m_count.PatternCost(rect)))
+    if (m_count.AffordPatternFill(rect, rop == PATCOPY))
         PatBlt(m_dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, rop);
 }
 

@@ -126,7 +126,7 @@ HBRUSH MetafilePlayer::MakeDibBrush(const RecordReader& record, size_t infoOffse
     dib.entryBytes = usage == DIB_PAL_COLORS ? 2 : usage == kPaletteIndices ? 0 : 4;
     if (!dib.Read(record, infoOffset, infoBytes, bitsOffset == kPackedBits, bitsOffset, bitsBytes) || dib.width > kMaxPatternSide ||
         dib.rows > kMaxPatternSide || int64_t(dib.width) * dib.rows > kMaxPatternPixels ||
-        !m_count.Afford(kShape + double(dib.width) * dib.rows * kPatternMade))
+        !m_count.AffordPatternMade(double(dib.width) * dib.rows))
         return nullptr;
     HBRUSH brush = nullptr;
     if (monochrome) {
@@ -163,7 +163,7 @@ HBRUSH MetafilePlayer::MakeBitmapBrush(const RecordReader& record, int width, in
         return nullptr;
     const size_t stride = (size_t(width) * size_t(bpp) + 15) / 16 * 2;
     if (rowBytes < 0 || size_t(rowBytes) < stride || !record.Has(offset, size_t(rowBytes) * size_t(height)) ||
-        !m_count.Afford(kShape + double(width) * height * kPatternMade))
+        !m_count.AffordPatternMade(double(width) * height))
         return nullptr;
     std::vector<uint8_t> rows(stride * size_t(height));
     for (size_t y = 0; y < size_t(height); y++)
