@@ -186,6 +186,36 @@ bool PlaybackCount::AffordPatternMade(double pixels)
     return Afford(kShape + pixels * kPatternMade);
 }
 
+// Each glyph costs its cell, however little of it shows.
+bool PlaybackCount::AffordText(const TextLine& line)
+{
+    const SIZE turned = line.cell;
+    const uint64_t cell = uint64_t(std::max<LONG>(1, turned.cx)) * uint64_t(std::max<LONG>(1, turned.cy));
+    const double cells = double(line.glyphs) * double(std::min(cell, Area(m_dest) + 1));
+    const double glyphs = GlyphsCost(line, cell, cells);
+    const TextFrame& frame = line.frame;
+    const double length = double(line.length);
+    const double beyond =
+        frame.upright() ? LineBeyondCells(line.reach, length - double(line.cellsWide), line.metrics, line.font) : 0;
+    const double areas = frame.upright()
+                             ? FillCost(line.rect, PixelRate(true, true)) + beyond * PixelRate(true, true)
+                             : TurnedAreasCost(frame, line.position, std::min(line.typical, length), line.metrics,
+                                               line.font, line.box, line.options);
+    return Afford(kShape + areas + glyphs + PieceCost(line.reach, cells + beyond));
+}
+
+double PlaybackCount::GlyphsCost(const TextLine& line, uint64_t cell, double cells)
+{
+    const SIZE turned = line.cell;
+    const double rowRate = kGlyphRow + (double(Area(m_dest)) * 4 > kCacheBytes ? kFarGlyphRow : 0);
+    // Rows or columns, the more of them: a glyph on its side paints its
+    // columns as rows.
+    const LONG side = std::max(m_dest.right - m_dest.left, m_dest.bottom - m_dest.top) + 1;
+    const double rows = double(std::min(std::max<LONG>({1, turned.cx, turned.cy}), side));
+    return double(line.glyphs) * (kGlyph + rows * rowRate) + cells * kGlyphPixel +
+           RenderCost(line.font, line.chars, line.frame.glyphs, cell, std::max<LONG>(1, turned.cy));
+}
+
 // Clip operations, saved states and every drawing inside a clip cost in
 // proportion to the clip's bands and spans.
 double PlaybackCount::ClipCost() const

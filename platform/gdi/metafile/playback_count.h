@@ -128,6 +128,25 @@ public:
     bool AffordPatternFill(RECT box, bool plainCopy);
     // Charges making a pattern brush's bitmap of so many pixels.
     bool AffordPatternMade(double pixels);
+    // A line of text as the count prices it: its glyphs' cells, the areas
+    // filled about them and the reach they are painted within.
+    struct TextLine {
+        const LOGFONT& font;
+        const std::u32string& chars;
+        size_t glyphs;  // a glyph for each byte of the text in UTF-8
+        const TextFrame& frame;
+        POINT position;
+        const FontMetrics& metrics;
+        SIZE cell;                       // a glyph's cell on the device, turned
+        RECT rect;                       // the upright rectangle filled or clipped to
+        const std::vector<POINT>& box;   // the rectangle's corners on the device
+        UINT options;
+        RECT reach;
+        LONG length;                     // how far the text reaches along its line
+        uint64_t cellsWide;              // its glyphs' cells side by side
+        double typical;                  // its length at the font's average width
+    };
+    bool AffordText(const TextLine& line);
     // The drawing is refused, whatever it has cost so far.
     void Refuse();
     // Charges a clip operation that combines the given number of rectangles.
@@ -187,6 +206,7 @@ public:
 
 private:
     double BrushUnderCost(RECT box, bool ropUsesBrush) const;
+    double GlyphsCost(const TextLine& line, uint64_t cell, double cells);
 
     HDC m_dc;
     RECT m_dest;

@@ -134,19 +134,9 @@ void MetafilePlayer::DrawText(int x, int y, UINT options, const RECT* logicalRec
     std::string utf8;
     for (char32_t c : text.chars)
         AppendUtf8(utf8, c);
-    // Each glyph costs its cell, however little of it shows.
     const FontMetrics metrics = fontFor(font)->metrics();
     const LONG cellWidth = std::max<LONG>(1, metrics.maxCharWidth), cellHeight = std::max<LONG>(1, metrics.ascent + metrics.descent);
     const SIZE turned = frame.glyphs.identity() ? SIZE{cellWidth, cellHeight} : TurnedCell(frame.glyphs, cellWidth, cellHeight);
-    const uint64_t cell = uint64_t(std::max<LONG>(1, turned.cx)) * uint64_t(std::max<LONG>(1, turned.cy));
-    const double cells = double(utf8.size()) * double(std::min(cell, Area(m_dest) + 1));
-    const double rowRate = kGlyphRow + (double(Area(m_dest)) * 4 > kCacheBytes ? kFarGlyphRow : 0);
-    // Rows or columns, the more of them: a glyph on its side paints its
-    // columns as rows.
-    const LONG side = std::max(m_dest.right - m_dest.left, m_dest.bottom - m_dest.top) + 1;
-    const double rows = double(std::min(std::max<LONG>({1, turned.cx, turned.cy}), side));
-    const double glyphs = double(utf8.size()) * (kGlyph + rows * rowRate) + cells * kGlyphPixel +
-                          m_count.RenderCost(font, text.chars, frame.glyphs, cell, std::max<LONG>(1, turned.cy));
     // Wherever the alignment puts it, the text lies within its length and
     // two lines of the position, along a turned line on either side: its
     // spacing, or its glyphs and what the character extra and the
@@ -162,13 +152,8 @@ void MetafilePlayer::DrawText(int x, int y, UINT options, const RECT* logicalRec
                                        : RECT{p.x - length - lines, p.y - length - lines, p.x + length + lines,
                                               p.y + length + lines};
     const double typical = double(std::max<uint64_t>(utf8.size() * uint64_t(std::max(1, metrics.aveCharWidth)) + added, spaced));
-    const double beyond = frame.upright() ? m_count.LineBeyondCells(reach, double(length) - double(cellsWide), metrics, font) : 0;
-    const double areas = frame.upright()
-                             ? m_count.FillCost(deviceRect, m_count.PixelRate(true, true)) +
-                                   beyond * m_count.PixelRate(true, true)
-                             : m_count.TurnedAreasCost(frame, p, std::min(typical, double(length)), metrics, font, box,
-                                                       options);
-    if (!m_count.Afford(kShape + areas + glyphs + m_count.PieceCost(reach, cells + beyond)))
+    if (!m_count.AffordText({font, text.chars, utf8.size(), frame, p, metrics, turned, deviceRect, box, options, reach,
+                             length, cellsWide, typical}))
         return;
     const UINT drawn = (options & (ETO_OPAQUE | ETO_CLIPPED)) | (spacing.size() > text.chars.size() ? ETO_PDY : 0);
     drawTextAlong(m_dc, font, frame, p.x, p.y, drawn, box.empty() ? nullptr : box.data(), utf8.c_str(),
