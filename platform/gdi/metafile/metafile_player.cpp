@@ -19,7 +19,7 @@ MetafilePlayer::~MetafilePlayer()
 
 void MetafilePlayer::SaveState()
 {
-    m_count.Afford(kSavedState);
+    m_count.ChargeSavedState();
     SaveDC(m_dc);
     m_savedMaps.push_back(m_map);
 }

@@ -216,6 +216,42 @@ double PlaybackCount::GlyphsCost(const TextLine& line, uint64_t cell, double cel
            RenderCost(line.font, line.chars, line.frame.glyphs, cell, std::max<LONG>(1, turned.cy));
 }
 
+// A region's parts are all passed, its frame shrunk from it; inverted, it
+// paints no brush.
+bool PlaybackCount::AffordRegion(const Region& device, bool inverted, const SIZE* frame)
+{
+    const double rate = inverted ? PixelRate(false, true) : BrushRate(true, true);
+    return Afford(kShape + RegionPaintCost(device, rate) + (inverted ? 0 : PatternCost(device.box())) +
+                  (frame ? FrameCost(device, *frame) : 0));
+}
+
+bool PlaybackCount::AffordOutlineRegions(const std::vector<std::vector<POINT>>& outlines)
+{
+    double cost = 0;
+    for (const std::vector<POINT>& outline : outlines)
+        cost += OutlineCost(outline);
+    return Afford(cost);
+}
+
+bool PlaybackCount::AffordSelectedClip(const Region& device)
+{
+    return Afford(kShape + Parts(device) * kSelectedPart);
+}
+
+// Each figure is scanned and combined into the area so far.
+bool PlaybackCount::AffordClipFigures(const std::vector<std::vector<POINT>>& figures)
+{
+    double cost = kShape;
+    for (const std::vector<POINT>& figure : figures)
+        cost += OutlineCost(figure) + RowCost(BoundingBox(figure), kCombinedRow);
+    return Afford(cost);
+}
+
+void PlaybackCount::ChargeSavedState()
+{
+    Afford(kSavedState);
+}
+
 // Clip operations, saved states and every drawing inside a clip cost in
 // proportion to the clip's bands and spans.
 double PlaybackCount::ClipCost() const

@@ -147,6 +147,17 @@ public:
         double typical;                  // its length at the font's average width
     };
     bool AffordText(const TextLine& line);
+    // Charges painting, inverting or framing a device region: a frame of
+    // the size given, when there is one.
+    bool AffordRegion(const Region& device, bool inverted, const SIZE* frame);
+    // Charges building regions of the device outlines, each on its own.
+    bool AffordOutlineRegions(const std::vector<std::vector<POINT>>& outlines);
+    // Charges selecting a device region as the clip, and joining the
+    // figures into one first.
+    bool AffordSelectedClip(const Region& device);
+    bool AffordClipFigures(const std::vector<std::vector<POINT>>& figures);
+    // Charges a saved state of the device context, kept until restored.
+    void ChargeSavedState();
     // The drawing is refused, whatever it has cost so far.
     void Refuse();
     // Charges a clip operation that combines the given number of rectangles.

@@ -89,12 +89,9 @@ bool MetafilePlayer::DeviceRegion(const std::vector<RECT>& logical, Region& out)
         return m_count.JoinRects(std::move(parts), out);
     }
     std::vector<std::vector<POINT>> outlines;
-    double cost = 0;
-    for (const RECT& r : logical) {
+    for (const RECT& r : logical)
         outlines.push_back(ToDevicePoints(Corners(r.left, r.top, r.right, r.bottom)));
-        cost += m_count.OutlineCost(outlines.back());
-    }
-    if (!m_count.Afford(cost))
+    if (!m_count.AffordOutlineRegions(outlines))
         return false;
     const Rows picture{int(m_dest.top) - 1, int(m_dest.bottom) + 1};
     for (const std::vector<POINT>& outline : outlines) {
@@ -129,10 +126,7 @@ void MetafilePlayer::DrawRegion(RegionDrawing drawing, const std::vector<RECT>& 
     HGDIOBJ previous = given ? SelectObject(m_dc, brush) : nullptr;
     const bool inverted = drawing == RegionDrawing::Invert;
     const SIZE frame = framed ? FrameSize(frameWidth, frameHeight) : SIZE{0, 0};
-    const double rate = inverted ? m_count.PixelRate(false, true) : m_count.BrushRate(true, true);
-    const double cost = kShape + m_count.RegionPaintCost(device, rate) + (inverted ? 0 : m_count.PatternCost(device.box())) +
-                        (framed ? m_count.FrameCost(device, frame) : 0);
-    if (m_count.Afford(cost)) {
+    if (m_count.AffordRegion(device, inverted, framed ? &frame : nullptr)) {
         HRGN area = RegionObjectOf(std::move(device));
         if (inverted)
             InvertRgn(m_dc, area);
@@ -148,7 +142,7 @@ void MetafilePlayer::DrawRegion(RegionDrawing drawing, const std::vector<RECT>& 
 
 void MetafilePlayer::SelectClipArea(Region device, int mode)
 {
-    if (!m_count.Afford(kShape + m_count.Parts(device) * kSelectedPart))
+    if (!m_count.AffordSelectedClip(device))
         return;
     HRGN area = RegionObjectOf(std::move(device));
     ExtSelectClipRgn(m_dc, area, mode);
@@ -169,10 +163,7 @@ void MetafilePlayer::SelectClipFigures(const std::vector<std::vector<POINT>>& fi
 {
     if (mode < RGN_AND || mode > RGN_COPY)
         return;
-    double cost = kShape;
-    for (const std::vector<POINT>& figure : figures)
-        cost += m_count.OutlineCost(figure) + m_count.RowCost(BoundingBox(figure), kCombinedRow);
-    if (!m_count.Afford(cost))
+    if (!m_count.AffordClipFigures(figures))
         return;
     const int fillMode = GetPolyFillMode(m_dc);
     const Rows picture{int(m_dest.top) - 1, int(m_dest.bottom) + 1};
