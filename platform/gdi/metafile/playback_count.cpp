@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gdi/metafile/device_area.h"
+#include "gdi/metafile/playback_rates.h"
 #include "gdi/objects.h"
 #include "gdi/pattern.h"
 

@@ -4,11 +4,12 @@
 #include <cmath>
 
 #include "gdi/metafile/device_area.h"
+#include "gdi/metafile/playback_rates.h"
 #include "gdi/raster.h"
 
 namespace gdi {
 
-// A raster operation that reads the pattern paints the selected brush's
+// A raster operation that reads the pattern paints the selected brush
 // over the box as well.
 double PlaybackCount::BrushUnderCost(RECT box, bool ropUsesBrush) const
 {

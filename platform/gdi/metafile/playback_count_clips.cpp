@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "gdi/metafile/device_area.h"
+#include "gdi/metafile/playback_rates.h"
 
 namespace gdi {
 

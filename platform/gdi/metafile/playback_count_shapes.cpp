@@ -5,6 +5,7 @@
 
 #include "gdi/clip_segment.h"
 #include "gdi/metafile/device_area.h"
+#include "gdi/metafile/playback_rates.h"
 #include "gdi/objects.h"
 #include "gdi/pattern.h"
 
