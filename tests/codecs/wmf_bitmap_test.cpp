@@ -282,7 +282,10 @@ TEST(WmfBitmaps, GradientsShadeRectanglesAndTriangles)
     U_TRIVERTEX corners[3] = {{16, 10, 0xff00, 0x8000, 0x0000, 0}, {38, 10, 0x0000, 0xff00, 0x4000, 0},
                               {16, 28, 0x2000, 0x0000, 0xff00, 0}};
     const uint32_t triangle[3] = {0, 1, 2};
-    Append(et, U_EMRGRADIENTFILL_set(kNoBounds, 3, 1, U_GRADIENT_FILL_TRIANGLE, corners, triangle));
+    // Triangles have no padding: a record with bytes to spare after its
+    // triangle still draws it.
+    Append(et, GradientRecord(U_GRADIENT_FILL_TRIANGLE, {corners[0], corners[1], corners[2]}, 1,
+                              {triangle[0], triangle[1], triangle[2], 0, 0}, 0));
     FinishEmf(et, eht);
     CRasterImage img;
     ASSERT_TRUE(img.Load(path.c_str(), RASTER_FORMAT_WMF)) << img.GetLastError();

@@ -202,6 +202,26 @@ TEST(WmfCurve, ArcsWhoseRadialsCoincideGoTheWholeWayRound)
             EXPECT_EQ(PixelTopDown(img, 9, 7), kWhite);
         }
     }
+    // Start and end on opposite radials make half the ellipse, counter-
+    // clockwise from about -30 degrees: 95 degrees inked, 255 not.
+    {
+        const std::string path = dir + "/half.emf";
+        EMFHANDLES* eht = nullptr;
+        EMFTRACK* et = StartCurves(path, 64, 40, &eht, true, false);
+        Append(et, U_EMRARC_set(box, pointl_set(34, 20), pointl_set(31, 19)));
+        FinishEmf(et, eht);
+        CRasterImage img;
+        ASSERT_TRUE(img.Load(path.c_str(), RASTER_FORMAT_WMF)) << img.GetLastError();
+        for (int degrees : {95, 255}) {
+            const double a = degrees * M_PI / 180;
+            const int x = int(std::lround(cx + rx * std::cos(a))), y = int(std::lround(cy - ry * std::sin(a)));
+            bool inked = false;
+            for (int dy = -1; dy <= 1; dy++)
+                for (int dx = -1; dx <= 1; dx++)
+                    inked = inked || PixelTopDown(img, x + dx, y + dy) == kInk;
+            EXPECT_EQ(inked, degrees == 95) << degrees;
+        }
+    }
     // A Windows metafile's chord, counter-clockwise, ten units a pixel.
     WmfCanvas canvas(dir + "/whole.wmf", 64, 40);
     WmfBrush(canvas.Track(), canvas.Handles(), kFill);
