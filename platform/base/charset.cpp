@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -41,7 +43,7 @@ std::string Convert(const char* text, const char* to, const char* from, const ch
 
 CString Cp936ToUtf8(const char* text)
 {
-    return CString(Convert(text, "UTF-8", "CP936", "\xEF\xBF\xBD").c_str());
+    return CodePageToUtf8(936, text);
 }
 
 CString Utf8ToCp936(const char* text)
@@ -55,23 +57,119 @@ char32_t Cp936Character(unsigned code)
         return code;
     if (code > 0xFFFF)
         return 0;
-    char in[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-    char* inPtr = code <= 0xFF ? in + 1 : in;
-    size_t inLength = code <= 0xFF ? 1 : 2;
-    // One converter for the process: opening one costs more than the
-    // characters of a line.
+    const unsigned char bytes[2] = {static_cast<unsigned char>(code >> 8), static_cast<unsigned char>(code & 0xFF)};
+    const size_t length = code <= 0xFF ? 1 : 2;
+    const CodePageCharacter c = ReadCodePageCharacter(936, bytes + 2 - length, length);
+    return c.kind == CodePageCharacter::kValid && c.bytes == length ? c.character : 0;
+}
+
+namespace {
+
+const char* IconvName(unsigned codePage)
+{
+    switch (codePage) {
+    case 437: return "CP437";
+    case 874: return "CP874";
+    case 932: return "CP932";
+    case 936: return "CP936";
+    case 949: return "CP949";
+    case 950: return "CP950";
+    case 1250: return "CP1250";
+    case 1251: return "CP1251";
+    case 1252: return "CP1252";
+    case 1253: return "CP1253";
+    case 1254: return "CP1254";
+    case 1255: return "CP1255";
+    case 1256: return "CP1256";
+    case 1257: return "CP1257";
+    case 1258: return "CP1258";
+    case 1361: return "JOHAB";
+    case 10000: return "MACINTOSH";
+    default: return nullptr;
+    }
+}
+
+// The bytes as one character, or false with iconv's error.
+bool ConvertOne(iconv_t converter, const unsigned char* bytes, size_t length, char32_t& character, int& error)
+{
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    char* in = reinterpret_cast<char*>(const_cast<unsigned char*>(bytes));
+    unsigned char out[16];
+    char* outPtr = reinterpret_cast<char*>(out);
+    size_t outLeft = sizeof out;
+    if (iconv(converter, &in, &length, &outPtr, &outLeft) == static_cast<size_t>(-1)) {
+        error = errno;
+        return false;
+    }
+    // The code pages that combine marks hold a character back until the
+    // converter is flushed.
+    iconv(converter, nullptr, nullptr, &outPtr, &outLeft);
+    error = EILSEQ;
+    if (sizeof out - outLeft != 4)
+        return false;
+    character = out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<char32_t>(out[3]) << 24);
+    return true;
+}
+
+// A code page's converter and what each byte alone reads as, asked of
+// iconv once for the process: opening a converter costs more than the
+// characters of a line.
+struct CodePage {
+    iconv_t converter;
+    CodePageCharacter byte[256];
+};
+
+CodePage* PageOf(unsigned codePage)
+{
+    static auto* pages = new std::map<unsigned, std::unique_ptr<CodePage>>;
+    auto [it, added] = pages->try_emplace(codePage);
+    if (!added)
+        return it->second.get();
+    const char* name = IconvName(codePage);
+    iconv_t converter = name ? iconv_open("UTF-32LE", name) : reinterpret_cast<iconv_t>(-1);
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        return nullptr;
+    auto page = std::make_unique<CodePage>();
+    page->converter = converter;
+    for (unsigned b = 0; b < 256; ++b) {
+        const unsigned char byte = static_cast<unsigned char>(b);
+        char32_t c = 0;
+        int error = 0;
+        if (ConvertOne(converter, &byte, 1, c, error))
+            page->byte[b] = {CodePageCharacter::kValid, c, 1};
+        else
+            page->byte[b] = {error == EINVAL ? CodePageCharacter::kIncomplete : CodePageCharacter::kInvalid,
+                             U'\uFFFD', error == EINVAL ? 0u : 1u};
+    }
+    it->second = std::move(page);
+    return it->second.get();
+}
+
+}  // namespace
+
+CodePageCharacter ReadCodePageCharacter(unsigned codePage, const unsigned char* text, size_t length)
+{
+    if (length == 0)
+        return {CodePageCharacter::kIncomplete, U'\uFFFD', 0};
     static std::mutex lock;
     std::lock_guard<std::mutex> guard(lock);
-    static iconv_t cd = iconv_open("UTF-32LE", "CP936");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return 0;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    unsigned char out[8] = {};
-    char* outPtr = reinterpret_cast<char*>(out);
-    size_t outLeft = sizeof(out);
-    if (iconv(cd, &inPtr, &inLength, &outPtr, &outLeft) == static_cast<size_t>(-1) || outLeft != 4)
-        return 0;
-    return out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<char32_t>(out[3]) << 24);
+    const CodePage* page = PageOf(codePage);
+    if (!page)
+        return {CodePageCharacter::kValid, text[0], 1};
+    const CodePageCharacter& alone = page->byte[text[0]];
+    if (alone.kind != CodePageCharacter::kIncomplete || length < 2)
+        return alone;
+    char32_t c = 0;
+    int error = 0;
+    if (ConvertOne(page->converter, text, 2, c, error))
+        return {CodePageCharacter::kValid, c, 2};
+    return {CodePageCharacter::kInvalid, U'\uFFFD', 1};
+}
+
+CString CodePageToUtf8(unsigned codePage, const char* text)
+{
+    const char* name = IconvName(codePage);
+    return CString(Convert(text, "UTF-8", name ? name : "LATIN1", "\xEF\xBF\xBD").c_str());
 }
 
 CString RepairUtf8(const char* text)

@@ -14,23 +14,23 @@ namespace {
 // By the index the font key holds: the first four as they always were.
 const FaceFiles kFaces[] = {
     {"DejaVu Sans", "dejavu/DejaVuSans.ttf", "dejavu/DejaVuSans-Bold.ttf", "dejavu/DejaVuSans-Oblique.ttf",
-     "dejavu/DejaVuSans-BoldOblique.ttf"},
+     "dejavu/DejaVuSans-BoldOblique.ttf", 1252},
     {"Liberation Sans", "liberation2/LiberationSans-Regular.ttf", "liberation2/LiberationSans-Bold.ttf",
-     "liberation2/LiberationSans-Italic.ttf", "liberation2/LiberationSans-BoldItalic.ttf"},
+     "liberation2/LiberationSans-Italic.ttf", "liberation2/LiberationSans-BoldItalic.ttf", 1252},
     {"Liberation Mono", "liberation2/LiberationMono-Regular.ttf", "liberation2/LiberationMono-Bold.ttf",
-     "liberation2/LiberationMono-Italic.ttf", "liberation2/LiberationMono-BoldItalic.ttf"},
+     "liberation2/LiberationMono-Italic.ttf", "liberation2/LiberationMono-BoldItalic.ttf", 1252},
     {"WenQuanYi Micro Hei", "wqy/wqy-microhei.ttc", "wqy/wqy-microhei.ttc", "wqy/wqy-microhei.ttc",
-     "wqy/wqy-microhei.ttc"},
+     "wqy/wqy-microhei.ttc", 936},
     {"Liberation Serif", "liberation2/LiberationSerif-Regular.ttf", "liberation2/LiberationSerif-Bold.ttf",
-     "liberation2/LiberationSerif-Italic.ttf", "liberation2/LiberationSerif-BoldItalic.ttf"},
+     "liberation2/LiberationSerif-Italic.ttf", "liberation2/LiberationSerif-BoldItalic.ttf", 1252},
     {"Carlito", "crosextra/Carlito-Regular.ttf", "crosextra/Carlito-Bold.ttf", "crosextra/Carlito-Italic.ttf",
-     "crosextra/Carlito-BoldItalic.ttf"},
+     "crosextra/Carlito-BoldItalic.ttf", 1252},
     {"Caladea", "crosextra/Caladea-Regular.ttf", "crosextra/Caladea-Bold.ttf", "crosextra/Caladea-Italic.ttf",
-     "crosextra/Caladea-BoldItalic.ttf"},
+     "crosextra/Caladea-BoldItalic.ttf", 1252},
     {"DejaVu Serif", "dejavu/DejaVuSerif.ttf", "dejavu/DejaVuSerif-Bold.ttf", "dejavu/DejaVuSerif-Italic.ttf",
-     "dejavu/DejaVuSerif-BoldItalic.ttf"},
+     "dejavu/DejaVuSerif-BoldItalic.ttf", 1252},
     {"DejaVu Sans Mono", "dejavu/DejaVuSansMono.ttf", "dejavu/DejaVuSansMono-Bold.ttf",
-     "dejavu/DejaVuSansMono-Oblique.ttf", "dejavu/DejaVuSansMono-BoldOblique.ttf"},
+     "dejavu/DejaVuSansMono-Oblique.ttf", "dejavu/DejaVuSansMono-BoldOblique.ttf", 1252},
 };
 const int kFaceCount = int(sizeof kFaces / sizeof kFaces[0]);
 const int kDejaVuSans = 0, kLiberationSans = 1, kCjk = 3;
@@ -55,8 +55,7 @@ const char* const kGenerics[] = {nullptr, "serif", "sans-serif", "monospace"};
 // always have, without a class.
 int classOf(const LOGFONT& log)
 {
-    const BYTE shiftJis = 128, hangul = 129, johab = 130, big5 = 136;
-    for (BYTE charset : {shiftJis, hangul, johab, BYTE(GB2312_CHARSET), big5})
+    for (BYTE charset : {SHIFTJIS_CHARSET, HANGUL_CHARSET, JOHAB_CHARSET, GB2312_CHARSET, CHINESEBIG5_CHARSET})
         if (log.lfCharSet == charset)
             return 0;
     for (size_t i = 0; i < LF_FACESIZE && log.lfFaceName[i]; ++i)

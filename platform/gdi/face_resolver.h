@@ -21,15 +21,17 @@
 
 namespace gdi {
 
-// A face we install: its family as the configuration names it and its files
-// by style, each under its package's folder. A style without a file is
-// made from the regular one.
+// A face we install: its family as the configuration names it, its files
+// by style, each under its package's folder, and the code page of its
+// script, which the default character set reads byte text in. A style
+// without a file is made from the regular one.
 struct FaceFiles {
     const char* family;
     const char* regular;
     const char* bold;
     const char* italic;
     const char* boldItalic;
+    unsigned codePage;
 };
 
 // Names resolved and kept, the least recently used dropped first.

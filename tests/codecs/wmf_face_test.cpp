@@ -122,17 +122,32 @@ TEST(WmfFace, ChineseNamesDrawInTheChineseFace)
         EXPECT_EQ(EmfLine(dir + "/alias.emf", face), chinese) << face;
 }
 
-// A Chinese system writes a Windows metafile's face names and the text of
-// a GB2312 font in code page 936: 黑体 and 宋体 name the Chinese face, and
-// "Q3 图表" is two Latin characters, a space and two Chinese ones. The
-// text of a Western font stays one character a byte.
-TEST(WmfFace, CodePage936NamesAndTextDrawInTheChineseFace)
+// A Windows metafile's face name is read in the code page of its font's
+// text: 黑体 and 宋体 in code page 936 under GB2312 and 宋体 in 932 under
+// Shift-JIS name the Chinese face, as does 宋体 in UTF-8 under the default
+// set, which names no code page; the text is read in the same code page
+// ("Q3 图表" or "Q3 表"). The text of a Western font stays one character
+// a byte.
+TEST(WmfFace, NamesAndTextAreReadInTheirCodePage)
 {
     const std::string dir = ScratchDir("wmf");
-    const Pixels chinese = EmfLine(dir + "/wqy-line.emf", "WenQuanYi Micro Hei");
     const char* chart = "Q3 \xCD\xBC\xB1\xED";
-    for (const char* face : {"\xBA\xDA\xCC\xE5", "\xCB\xCE\xCC\xE5"})
-        EXPECT_EQ(WmfBytesLine(dir + "/gbk.wmf", face, 134, chart), chinese) << face;
-    EXPECT_EQ(WmfBytesLine(dir + "/latin.wmf", "WenQuanYi Micro Hei", 0, chart),
-              EmfLine(dir + "/latin-line.emf", "WenQuanYi Micro Hei", u"Q3 \u00CD\u00BC\u00B1\u00ED"));
+    const std::u16string chinese = u"Q3 \u56fe\u8868";
+    const struct {
+        uint8_t charset;
+        const char* face;
+        const char* text;
+        std::u16string expected;
+    } cases[] = {
+        {U_GB2312_CHARSET, "\xBA\xDA\xCC\xE5", chart, chinese},
+        {U_GB2312_CHARSET, "\xCB\xCE\xCC\xE5", chart, chinese},
+        {U_SHIFTJIS_CHARSET, "\x91\x76\x91\xCC", "Q3 \x95\x5C", u"Q3 \u8868"},
+        {U_DEFAULT_CHARSET, "\xE5\xAE\x8B\xE4\xBD\x93", chart, chinese},
+        {U_ANSI_CHARSET, "WenQuanYi Micro Hei", chart, u"Q3 \u00CD\u00BC\u00B1\u00ED"},
+    };
+    for (const auto& c : cases) {
+        const Pixels expected = EmfLine(dir + "/line.emf", "WenQuanYi Micro Hei", c.expected);
+        EXPECT_GT(expected.size(), 200u) << int(c.charset) << " " << c.face;
+        EXPECT_EQ(WmfBytesLine(dir + "/bytes.wmf", c.face, c.charset, c.text), expected) << int(c.charset) << " " << c.face;
+    }
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "gdi/font.h"
+#include "gdi/font_encoding.h"
 #include "gdi/metafile/device_area.h"
 #include "gdi/objects.h"
 
@@ -173,8 +174,8 @@ RecordText MetafilePlayer::ByteText(const uint8_t* text, size_t length, const st
 {
     LOGFONT font{};
     GetObject(GetCurrentObject(m_dc, OBJ_FONT), sizeof(font), &font);
-    return font.lfCharSet == GB2312_CHARSET ? Cp936Text(text, length, spacing, pairs)
-                                            : Latin1Text(text, length, spacing, pairs);
+    const unsigned codePage = textCodePage(font);
+    return codePage ? CodePageText(text, length, codePage, spacing, pairs) : Latin1Text(text, length, spacing, pairs);
 }
 
 void MetafilePlayer::SetCharacterExtra(int logical)

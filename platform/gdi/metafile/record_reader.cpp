@@ -87,18 +87,19 @@ RecordText Latin1Text(const uint8_t* text, size_t length, const std::vector<int3
     return out;
 }
 
-// A lead byte with a trail byte after it is one character; any other
-// byte is one of its own. Bytes the code page lacks draw as U+FFFD.
-RecordText Cp936Text(const uint8_t* text, size_t length, const std::vector<int32_t>& spacing, bool pairs)
+RecordText CodePageText(const uint8_t* text, size_t length, unsigned codePage, const std::vector<int32_t>& spacing,
+                        bool pairs)
 {
     RecordText out;
-    for (size_t i = 0; i < length && text[i]; i++) {
-        const bool lead = text[i] >= 0x81 && text[i] <= 0xFE;
-        const bool trail = i + 1 < length && text[i + 1] >= 0x40 && text[i + 1] <= 0xFE && text[i + 1] != 0x7F;
-        const size_t units = lead && trail ? 2 : 1;
-        const char32_t c = Cp936Character(units == 2 ? unsigned(text[i]) << 8 | text[i + 1] : text[i]);
-        AddCharacter(out, c ? c : U'\uFFFD', i, units, spacing, pairs);
-        i += units - 1;
+    size_t end = 0;
+    while (end < length && text[end])
+        end++;
+    for (size_t i = 0; i < end;) {
+        const CodePageCharacter c = ReadCodePageCharacter(codePage, text + i, end - i);
+        if (c.bytes == 0)
+            break;
+        AddCharacter(out, c.character, i, c.bytes, spacing, pairs);
+        i += c.bytes;
     }
     return out;
 }

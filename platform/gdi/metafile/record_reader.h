@@ -42,7 +42,10 @@ struct RecordText {
 // spacing: one value a unit, or two (advance, rise) with pairs; empty for
 // none. The text ends at its first NUL.
 RecordText Latin1Text(const uint8_t* text, size_t length, const std::vector<int32_t>& spacing, bool pairs);
-RecordText Cp936Text(const uint8_t* text, size_t length, const std::vector<int32_t>& spacing, bool pairs);
+// In a Windows code page, as ReadCodePageCharacter reads it: a lead byte
+// the text ends after draws nothing.
+RecordText CodePageText(const uint8_t* text, size_t length, unsigned codePage, const std::vector<int32_t>& spacing,
+                        bool pairs);
 RecordText Utf16Text(const uint8_t* text, size_t units, const std::vector<int32_t>& spacing, bool pairs);
 
 // Where a record holds a DIB: its header with its colour table, and its

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/charset.h"
+#include "gdi/font_encoding.h"
 #include "gdi/objects.h"
 
 namespace gdi {
@@ -32,13 +33,16 @@ enum : uint16_t {
 
 const size_t kHeaderBytes = 18;
 
-// A face name that is not UTF-8 is in code page 936, as a Chinese system
-// writes it; it is kept in UTF-8, cut where a whole character ends.
+// A face name is written in the code page of its font's text. Where the
+// character set names none, a name that is not UTF-8 is in code page 936,
+// as a Chinese system writes it. It is kept in UTF-8, cut where a whole
+// character ends.
 void FaceNameToUtf8(LOGFONT& font)
 {
-    if (IsValidUtf8(font.lfFaceName))
+    const unsigned codePage = codePageOfCharset(font.lfCharSet);
+    if (!codePage && IsValidUtf8(font.lfFaceName))
         return;
-    const CString face = Cp936ToUtf8(font.lfFaceName);
+    const CString face = CodePageToUtf8(codePage ? codePage : 936, font.lfFaceName);
     const size_t whole = size_t(face.GetLength());
     size_t length = std::min<size_t>(whole, LF_FACESIZE - 1);
     while (length > 0 && length < whole && (face[int(length)] & 0xC0) == 0x80)
