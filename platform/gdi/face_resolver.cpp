@@ -31,19 +31,22 @@ const FaceFiles kFaces[] = {
      "dejavu/DejaVuSerif-BoldItalic.ttf", 1252},
     {"DejaVu Sans Mono", "dejavu/DejaVuSansMono.ttf", "dejavu/DejaVuSansMono-Bold.ttf",
      "dejavu/DejaVuSansMono-Oblique.ttf", "dejavu/DejaVuSansMono-BoldOblique.ttf", 1252},
+    // Symbol's twin draws its codes through the encoding built into it.
+    {"Standard Symbols PS", "urw-base35/StandardSymbolsPS.t1", "urw-base35/StandardSymbolsPS.t1",
+     "urw-base35/StandardSymbolsPS.t1", "urw-base35/StandardSymbolsPS.t1", 1252},
 };
 const int kFaceCount = int(sizeof kFaces / sizeof kFaces[0]);
-const int kDejaVuSans = 0, kLiberationSans = 1, kCjk = 3;
+const int kDejaVuSans = 0, kLiberationSans = 1, kCjk = 3, kSymbolTwin = 9;
 
 // Names that keep the faces they always had: the Chinese ones, which the
 // configuration files under Latin families, and Arial Narrow, whose own
-// twin we do not install.
+// twin we do not install; and Symbol, whose twin no other name reaches.
 const struct {
     const char* name;
     int face;
 } kKeptNames[] = {{"Arial Narrow", kLiberationSans}, {"宋体", kCjk},  {"新宋体", kCjk}, {"SimSun", kCjk},
                   {"NSimSun", kCjk},                 {"黑体", kCjk},  {"SimHei", kCjk}, {"微软雅黑", kCjk},
-                  {"Microsoft YaHei", kCjk}};
+                  {"Microsoft YaHei", kCjk}, {"Symbol", kSymbolTwin}};
 
 // The configuration's generic families for the classes of a
 // pitch-and-family: none, roman, swiss, modern.
@@ -203,11 +206,14 @@ std::vector<std::string> FaceResolver::familiesFor(const std::string& name) cons
     return families;
 }
 
+// Symbol's twin draws no letters: only its own name reaches it, not a
+// family the configuration offers in another's place.
 int FaceResolver::firstInstalled(const std::vector<std::string>& families) const
 {
-    for (const std::string& family : families)
+    for (size_t f = 0; f < families.size(); ++f)
         for (int i = 0; i < kFaceCount; ++i)
-            if (sameFamily(family, kFaces[i].family) && !pathOf(kFaces[i].regular).empty())
+            if (sameFamily(families[f], kFaces[i].family) && (i != kSymbolTwin || f == 0) &&
+                !pathOf(kFaces[i].regular).empty())
                 return i;
     return -1;
 }

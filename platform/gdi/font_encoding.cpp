@@ -1,5 +1,7 @@
 #include "gdi/font_encoding.h"
 
+#include <strings.h>
+
 #include "gdi/face_resolver.h"
 
 namespace gdi {
@@ -33,6 +35,16 @@ unsigned textCodePage(const LOGFONT& log)
     if (log.lfCharSet == DEFAULT_CHARSET)
         return FaceResolver::face(FaceResolver::shared().faceOf(log)).codePage;
     return codePageOfCharset(log.lfCharSet);
+}
+
+bool drawsSymbolEncoding(const LOGFONT& log)
+{
+    return strncasecmp(log.lfFaceName, "Symbol", LF_FACESIZE) == 0;
+}
+
+char32_t symbolCode(char32_t byte)
+{
+    return byte > 0x20 && byte <= 0xFF ? 0xF000 + byte : byte;
 }
 
 }  // namespace gdi

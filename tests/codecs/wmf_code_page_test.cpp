@@ -1,5 +1,7 @@
 // A metafile's byte text read in the code page of its font's character
-// set: drawn as the same text in UTF-16, as iconv reads the bytes.
+// set, and in the Symbol encoding in the face named Symbol: each drawn as
+// the same text in UTF-16, as iconv and the published Symbol mapping read
+// the bytes.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -156,4 +158,17 @@ TEST(WmfCodePage, DoubleByteCharactersTakeBothBytesSpacing)
         EXPECT_EQ(WmfBytesLine(dir + "/bytes.wmf", "WenQuanYi Micro Hei", c.charset, c.bytes, byteSpacing), expected)
             << int(c.charset);
     }
+}
+
+// In the face named Symbol, bytes and the private-use units U+F020 to
+// U+F0FF draw the Symbol encoding's characters: 'D' is Δ, 'm' μ, 'r' ρ,
+// 0xB1 ±, 0xA3 ≤, 0xB3 ≥, 0xD6 √ and 0xE5 ∑, as its twin draws them.
+TEST(WmfCodePage, SymbolCodesDrawTheSymbolEncoding)
+{
+    const std::string dir = ScratchDir("wmf");
+    const Pixels expected = Utf16Line(dir + "/twin.emf", "Standard Symbols PS", u"\u0394\u03BC\u03C1 \u00B1\u2264\u2265\u221A\u2211");
+    EXPECT_GT(expected.size(), 500u);
+    EXPECT_EQ(WmfBytesLine(dir + "/bytes.wmf", "Symbol", U_SYMBOL_CHARSET, "Dmr \xB1\xA3\xB3\xD6\xE5"), expected);
+    EXPECT_EQ(Utf16Line(dir + "/units.emf", "Symbol", u"\uF044\uF06D\uF072\uF020\uF0B1\uF0A3\uF0B3\uF0D6\uF0E5"),
+              expected);
 }

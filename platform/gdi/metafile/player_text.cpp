@@ -174,6 +174,13 @@ RecordText MetafilePlayer::ByteText(const uint8_t* text, size_t length, const st
 {
     LOGFONT font{};
     GetObject(GetCurrentObject(m_dc, OBJ_FONT), sizeof(font), &font);
+    if (drawsSymbolEncoding(font)) {
+        // Its bytes are its codes, whatever the character set.
+        RecordText symbols = Latin1Text(text, length, spacing, pairs);
+        for (char32_t& c : symbols.chars)
+            c = symbolCode(c);
+        return symbols;
+    }
     const unsigned codePage = textCodePage(font);
     return codePage ? CodePageText(text, length, codePage, spacing, pairs) : Latin1Text(text, length, spacing, pairs);
 }
