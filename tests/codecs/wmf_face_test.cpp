@@ -38,14 +38,14 @@ std::string TimesAt(const std::string& path, int x, uint32_t align, const char* 
     return path;
 }
 
-// A line in a font of the face name and pitch-and-family, in a Windows
-// metafile.
-Pixels WmfLine(const std::string& path, const char* face, uint8_t pitchAndFamily)
+// A line in a font of the face name, pitch-and-family and character set,
+// in a Windows metafile.
+Pixels WmfLine(const std::string& path, const char* face, uint8_t pitchAndFamily, uint8_t charset = 0)
 {
     WmfCanvas canvas(path, 300, 60);
     canvas.Add(U_WMRSETBKMODE_set(U_TRANSPARENT));
     canvas.Add(U_WMRSETTEXTCOLOR_set(U_RGB(kInk.r, kInk.g, kInk.b)));
-    U_FONT* font = U_FONT_set(-300, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, pitchAndFamily, const_cast<char*>(face));
+    U_FONT* font = U_FONT_set(-300, 0, 0, 0, 400, 0, 0, 0, charset, 0, 0, 0, pitchAndFamily, const_cast<char*>(face));
     uint32_t handle;
     canvas.Add(wcreatefontindirect_set(&handle, canvas.Handles(), font));
     free(font);
@@ -98,7 +98,9 @@ TEST(WmfFace, TimesNewRomanAdvancesAsTimes)
 }
 
 // A Windows metafile's font of a name no configuration knows draws in the
-// class of its pitch-and-family: roman as serif, swiss as sans.
+// class of its pitch-and-family: roman as serif, swiss as sans. Under an
+// East Asian character set the face is mapped by its script, not its
+// class: the roman name draws as one of no class.
 TEST(WmfFace, UnknownNamesDrawInTheirClass)
 {
     const std::string dir = ScratchDir("wmf");
@@ -108,6 +110,12 @@ TEST(WmfFace, UnknownNamesDrawInTheirClass)
     const Pixels swiss = WmfLine(dir + "/swiss.wmf", "Chart Face", U_FF_SWISS | U_VARIABLE_PITCH);
     EXPECT_NE(swiss, roman);
     EXPECT_EQ(WmfLine(dir + "/sans.wmf", "DejaVu Sans", 0), swiss);
+    const Pixels none = WmfLine(dir + "/none.wmf", "Chart Face", 0);
+    EXPECT_NE(none, roman);
+    for (uint8_t charset : {U_SHIFTJIS_CHARSET, U_HANGUL_CHARSET, U_JOHAB_CHARSET, U_GB2312_CHARSET,
+                            U_CHINESEBIG5_CHARSET})
+        EXPECT_EQ(WmfLine(dir + "/script.wmf", "Chart Face", U_FF_ROMAN | U_VARIABLE_PITCH, charset), none)
+            << int(charset);
 }
 
 // Each Chinese face name and its Latin alias draws in the Chinese face we

@@ -258,38 +258,41 @@ TEST(WmfTextRecords, PolyTextOutDrawsEachStringAsAnExtendedTextOut)
 
 // The justification spreads its extra pixels evenly over the break
 // characters, going on across the runs of a line until it is set again:
-// 25 over 3 spaces are 8, 8 and 9, the 9 in the second run.
+// 25 over 3 spaces are 8, 8 and 9, the 9 in the second run; -25 are -9,
+// -8 and -8, the remainder taken from the first break.
 TEST(WmfTextRecords, JustificationSpreadsItsExtraOverTheLinesBreaks)
 {
     const std::string dir = ScratchDir("wmf");
     const std::u16string before = u"x y", first = u"ab c", second = u"d ef g";
-    EMFHANDLES* eht;
-    EMFTRACK* et = StartExactEmf(dir + "/justified.emf", 300, 100, &eht);
-    InkOn(et, eht, 20);
-    for (const char16_t* line : {before.c_str(), first.c_str()}) {
-        RawRecord justify(U_EMR_SETTEXTJUSTIFICATION);
-        justify.Add32(25);  // extra
-        justify.Add32(3);   // breaks
-        justify.AppendTo(et);
-        if (line == before.c_str())
-            SmallText(et, 17, 30, before, U_ETO_NO_RECT, Box(0, 0, 0, 0), U_GM_COMPATIBLE);
-    }
-    SmallText(et, 17, 60, first, U_ETO_NO_RECT, Box(0, 0, 0, 0), U_GM_COMPATIBLE);
-    int x = 17 + 8;
-    for (char16_t c : first)
-        x += Advance(20, c);
-    SmallText(et, x, 60, second, U_ETO_NO_RECT | U_ETO_SMALL_CHARS, Box(0, 0, 0, 0), U_GM_COMPATIBLE);
-    FinishEmf(et, eht);
+    for (const auto& [extra, shares] : {std::pair{25, std::vector<int>{8, 8, 9}}, {-25, {-9, -8, -8}}}) {
+        EMFHANDLES* eht;
+        EMFTRACK* et = StartExactEmf(dir + "/justified.emf", 300, 100, &eht);
+        InkOn(et, eht, 20);
+        for (const char16_t* line : {before.c_str(), first.c_str()}) {
+            RawRecord justify(U_EMR_SETTEXTJUSTIFICATION);
+            justify.Add32(uint32_t(extra));
+            justify.Add32(3);  // breaks
+            justify.AppendTo(et);
+            if (line == before.c_str())
+                SmallText(et, 17, 30, before, U_ETO_NO_RECT, Box(0, 0, 0, 0), U_GM_COMPATIBLE);
+        }
+        SmallText(et, 17, 60, first, U_ETO_NO_RECT, Box(0, 0, 0, 0), U_GM_COMPATIBLE);
+        int x = 17 + shares[0];
+        for (char16_t c : first)
+            x += Advance(20, c);
+        SmallText(et, x, 60, second, U_ETO_NO_RECT | U_ETO_SMALL_CHARS, Box(0, 0, 0, 0), U_GM_COMPATIBLE);
+        FinishEmf(et, eht);
 
-    et = StartExactEmf(dir + "/spaced.emf", 300, 100, &eht);
-    InkOn(et, eht, 20);
-    ExtText(et, 17, 30, before, 0, Box(0, 0, 0, 0), AdvancesPlus(20, before, {0, 8, 0}));
-    ExtText(et, 17, 60, first + second, 0, Box(0, 0, 0, 0),
-            AdvancesPlus(20, first + second, {0, 0, 8, 0, 0, 8, 0, 0, 9, 0}));
-    FinishEmf(et, eht);
-    const auto [expected, none] = Drawn(dir + "/spaced.emf");
-    EXPECT_GT(expected.size(), 300u);
-    EXPECT_EQ(Drawn(dir + "/justified.emf").first, expected);
+        et = StartExactEmf(dir + "/spaced.emf", 300, 100, &eht);
+        InkOn(et, eht, 20);
+        ExtText(et, 17, 30, before, 0, Box(0, 0, 0, 0), AdvancesPlus(20, before, {0, shares[0], 0}));
+        ExtText(et, 17, 60, first + second, 0, Box(0, 0, 0, 0),
+                AdvancesPlus(20, first + second, {0, 0, shares[0], 0, 0, shares[1], 0, 0, shares[2], 0}));
+        FinishEmf(et, eht);
+        const auto [expected, none] = Drawn(dir + "/spaced.emf");
+        EXPECT_GT(expected.size(), 300u) << extra;
+        EXPECT_EQ(Drawn(dir + "/justified.emf").first, expected) << extra;
+    }
 }
 
 // In a Windows metafile the character extra and the justification are in
