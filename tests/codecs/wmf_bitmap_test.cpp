@@ -53,17 +53,16 @@ Dib MakeDib(int width, const std::vector<std::vector<uint32_t>>& rows, int bpp, 
     return dib;
 }
 
-// A gradient record with the bytes of padding given after its vertices:
-// none, the 4 a rectangle the format gives them, or others.
+// A gradient record without padding: its indices end it.
 char* GradientRecord(uint32_t mode, const std::vector<U_TRIVERTEX>& vertices, uint32_t shapes,
-                     const std::vector<uint32_t>& mesh, size_t padding)
+                     const std::vector<uint32_t>& mesh)
 {
-    const size_t size = 36 + 16 * vertices.size() + padding + 4 * mesh.size();
+    const size_t size = 36 + 16 * vertices.size() + 4 * mesh.size();
     char* record = static_cast<char*>(calloc(size, 1));
     const uint32_t head[9] = {U_EMR_GRADIENTFILL, uint32_t(size), 0, 0, 0, 0, uint32_t(vertices.size()), shapes, mode};
     memcpy(record, head, sizeof(head));
     memcpy(record + 36, vertices.data(), 16 * vertices.size());
-    memcpy(record + 36 + 16 * vertices.size() + padding, mesh.data(), 4 * mesh.size());
+    memcpy(record + 36 + 16 * vertices.size(), mesh.data(), 4 * mesh.size());
     return record;
 }
 
@@ -276,16 +275,16 @@ TEST(WmfBitmaps, GradientsShadeRectanglesAndTriangles)
     EMFHANDLES* eht;
     EMFTRACK* et = StartGround(path, &eht, kGround);
     U_TRIVERTEX across[2] = {{2, 2, 0xff00, 0x0000, 0x4000, 0}, {34, 8, 0x0000, 0xff00, 0xc000, 0}};
-    Append(et, GradientRecord(U_GRADIENT_FILL_RECT_H, {across[0], across[1]}, 1, {0, 1}, 0));
+    Append(et, GradientRecord(U_GRADIENT_FILL_RECT_H, {across[0], across[1]}, 1, {0, 1}));
     U_TRIVERTEX down[2] = {{2, 10, 0x1000, 0x2000, 0x3000, 0}, {12, 20, 0xf000, 0xe000, 0x0000, 0}};
-    Append(et, GradientRecord(U_GRADIENT_FILL_RECT_V, {down[0], down[1]}, 1, {0, 1}, 0));
+    Append(et, GradientRecord(U_GRADIENT_FILL_RECT_V, {down[0], down[1]}, 1, {0, 1}));
     U_TRIVERTEX corners[3] = {{16, 10, 0xff00, 0x8000, 0x0000, 0}, {38, 10, 0x0000, 0xff00, 0x4000, 0},
                               {16, 28, 0x2000, 0x0000, 0xff00, 0}};
     const uint32_t triangle[3] = {0, 1, 2};
     // Triangles have no padding: a record with bytes to spare after its
     // triangle still draws it.
     Append(et, GradientRecord(U_GRADIENT_FILL_TRIANGLE, {corners[0], corners[1], corners[2]}, 1,
-                              {triangle[0], triangle[1], triangle[2], 0, 0}, 0));
+                              {triangle[0], triangle[1], triangle[2], 0, 0}));
     FinishEmf(et, eht);
     CRasterImage img;
     ASSERT_TRUE(img.Load(path.c_str(), RASTER_FORMAT_WMF)) << img.GetLastError();
@@ -376,48 +375,60 @@ TEST(WmfBitmaps, GradientsShadeAlongTheTurnedAxes)
     }
 }
 
-// Two rectangles a record, read after 4 bytes of padding each where the
-// record's size holds them and right after the vertices where it does
-// not, along x and along y; a size that fits neither draws nothing. Each
-// colour steps by 14 a pixel from 16 or back from 240.
-TEST(WmfBitmaps, GradientRectanglesReadAfterTheirPaddingOrWithout)
+// Three rectangles a record, their indices right after the vertices and
+// the vertices in another order than the rectangles: as the writer
+// library pads them (after the indices) and unpadded, along x and along
+// y. A record too short for its last index draws nothing. Each colour
+// steps by 14 a pixel from 16 or back from 240.
+TEST(WmfBitmaps, GradientRectanglesReadRightAfterTheirVertices)
 {
     struct Shade {
         RECT box;
-        bool down;
         Rgb first;  // its components 16 or 240, stepping towards the other
     };
-    const Shade shades[] = {{{2, 2, 18, 6}, false, {16, 240, 240}}, {{22, 2, 38, 6}, false, {240, 16, 240}},
-                            {{3, 8, 19, 12}, false, {240, 240, 16}}, {{21, 8, 37, 12}, false, {16, 16, 240}},
-                            {{2, 13, 8, 29}, true, {16, 240, 16}},   {{11, 13, 17, 29}, true, {240, 16, 16}},
-                            {{22, 13, 28, 29}, true, {16, 16, 16}},  {{31, 13, 37, 29}, true, {240, 240, 240}}};
+    const Shade shades[] = {
+        // Along x, in three rows of two.
+        {{2, 1, 18, 4}, {16, 240, 240}}, {{21, 1, 37, 4}, {240, 16, 240}}, {{3, 5, 19, 8}, {240, 240, 16}},
+        {{22, 5, 38, 8}, {16, 16, 240}}, {{1, 9, 17, 12}, {240, 16, 16}}, {{20, 9, 36, 12}, {16, 240, 16}},
+        // Along y, six columns.
+        {{2, 13, 5, 29}, {16, 240, 16}}, {{8, 13, 11, 29}, {240, 16, 16}}, {{14, 13, 17, 29}, {16, 16, 16}},
+        {{21, 13, 24, 29}, {240, 240, 240}}, {{27, 13, 30, 29}, {16, 240, 240}}, {{33, 13, 36, 29}, {240, 16, 240}}};
     auto ends = [](const Shade& s) {
         auto far = [](uint8_t c) { return uint16_t((c == 16 ? 240 : 16) << 8); };
         return std::vector<U_TRIVERTEX>{
             {s.box.left, s.box.top, uint16_t(s.first.r << 8), uint16_t(s.first.g << 8), uint16_t(s.first.b << 8), 0},
             {s.box.right, s.box.bottom, far(s.first.r), far(s.first.g), far(s.first.b), 0}};
     };
-    const std::string path = ScratchDir("wmf") + "/padded-gradient.emf";
+    const std::string path = ScratchDir("wmf") + "/gradient-rectangles.emf";
     EMFHANDLES* eht;
     EMFTRACK* et = StartGround(path, &eht, kGround);
-    const std::vector<uint32_t> pairs = {0, 1, 2, 3};
-    for (int i = 0; i < 8; i += 2) {
-        std::vector<U_TRIVERTEX> vertices = ends(shades[i]), second = ends(shades[i + 1]);
-        vertices.insert(vertices.end(), second.begin(), second.end());
-        const uint32_t mode = shades[i].down ? U_GRADIENT_FILL_RECT_V : U_GRADIENT_FILL_RECT_H;
-        Append(et, GradientRecord(mode, vertices, 2, pairs, i % 4 == 0 ? 8 : 0));
-        // Damaged: padding for one rectangle of two, or the last index missing.
-        const std::vector<U_TRIVERTEX> across = {{0, 0, 0, 0, 0, 0}, {40, 30, 0xFF00, 0xFF00, 0xFF00, 0}, vertices[2],
-                                                 vertices[3]};
-        Append(et, GradientRecord(mode, across, 2, {2, 3, 0, 1}, 4));
-        Append(et, GradientRecord(mode, across, 2, {0, 1, 2}, 0));
+    // The vertices of the record's third rectangle first, then its first
+    // and its second.
+    const std::vector<uint32_t> mesh = {2, 3, 4, 5, 0, 1};
+    for (int first = 0; first < 12; first += 3) {
+        std::vector<U_TRIVERTEX> vertices;
+        for (int i : {2, 0, 1}) {
+            const std::vector<U_TRIVERTEX> pair = ends(shades[first + i]);
+            vertices.insert(vertices.end(), pair.begin(), pair.end());
+        }
+        const uint32_t mode = first < 6 ? U_GRADIENT_FILL_RECT_H : U_GRADIENT_FILL_RECT_V;
+        if (first % 6 == 0)
+            Append(et, U_EMRGRADIENTFILL_set(kNoBounds, 6, 3, mode, vertices.data(), mesh.data()));
+        else
+            Append(et, GradientRecord(mode, vertices, 3, mesh));
+        // Damaged: its last index missing, its first rectangle the whole
+        // picture.
+        const std::vector<U_TRIVERTEX> across = {vertices[0], vertices[1], {0, 0, 0, 0, 0, 0},
+                                                 {40, 30, 0xFF00, 0xFF00, 0xFF00, 0}};
+        Append(et, GradientRecord(mode, across, 2, {2, 3, 0}));
     }
     FinishEmf(et, eht);
     ExpectPicture(path, [&](int x, int y) {
-        for (const Shade& s : shades) {
+        for (size_t i = 0; i < 12; i++) {
+            const Shade& s = shades[i];
             if (!Inside(x, y, s.box.left, s.box.top, s.box.right, s.box.bottom))
                 continue;
-            const int steps = s.down ? y - s.box.top : x - s.box.left;
+            const int steps = i >= 6 ? y - s.box.top : x - s.box.left;
             auto at = [&](uint8_t c) { return uint8_t(c == 16 ? 16 + 14 * steps : 240 - 14 * steps); };
             return Rgb{at(s.first.r), at(s.first.g), at(s.first.b)};
         }

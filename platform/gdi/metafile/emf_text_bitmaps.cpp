@@ -152,24 +152,19 @@ bool EmfPlayer::PlayMoreText(uint32_t type, const RecordReader& r)
     }
 }
 
-// Vertices of 16 bytes, then rectangles of two indices or triangles of
-// three. Rectangles may follow 4 bytes of padding for each, as the format
-// lays them out, or come right after the vertices, as many writers put
-// them: the record's size tells which, and a size that fits neither draws
-// nothing. Triangles have no padding.
+// Vertices of 16 bytes, then right after them rectangles of two indices
+// or triangles of three. Bytes after the indices are padding: some
+// writers pad a rectangle's indices to the size of a triangle's, others
+// not at all. A record too short for its indices draws nothing.
 void EmfPlayer::PlayGradient(const RecordReader& r)
 {
     const uint64_t kVertices = 36;
     const uint64_t vertexCount = r.U32(24), meshCount = r.U32(28);
     const uint32_t mode = r.U32(32);
-    const bool triangles = mode == GRADIENT_FILL_TRIANGLE;
-    const uint64_t corners = triangles ? 3 : 2;
-    const uint64_t meshAt = kVertices + vertexCount * 16, unpadded = meshAt + meshCount * corners * 4;
-    const uint64_t padding = meshCount * 4;
-    if (mode > GRADIENT_FILL_TRIANGLE || r.Size() < unpadded ||
-        (!triangles && r.Size() != unpadded && r.Size() != unpadded + padding))
+    const uint64_t corners = mode == GRADIENT_FILL_TRIANGLE ? 3 : 2;
+    const uint64_t meshAt = kVertices + vertexCount * 16;
+    if (mode > GRADIENT_FILL_TRIANGLE || r.Size() < meshAt + meshCount * corners * 4)
         return;
-    const uint64_t skipped = triangles ? 0 : r.Size() - unpadded;
     std::vector<TRIVERTEX> vertices(vertexCount);
     for (size_t i = 0; i < vertexCount; i++) {
         const size_t o = kVertices + 16 * i;
@@ -177,7 +172,7 @@ void EmfPlayer::PlayGradient(const RecordReader& r)
     }
     std::vector<ULONG> mesh(meshCount * corners);
     for (size_t i = 0; i < mesh.size(); i++)
-        mesh[i] = r.U32(meshAt + skipped + 4 * i);
+        mesh[i] = r.U32(meshAt + 4 * i);
     DrawGradient(std::move(vertices), std::move(mesh), mode);
 }
 

@@ -755,9 +755,9 @@ Bytes BlitsEmf()
                         0, 0x00FFFF00, 0x00000080});
     EmfRecord(emf, 118, {0, 0, 0, 0, 2, 1, 0, 0, 0, 0xFF00, 0xFF000000, 20, 10, 0xFF000000, 0x8000, 0, 1});
     EmfRecord(emf, 118, {0, 0, 0, 0, 3, 1, 2, 40, 0, 0xFF00, 0, 99, 20, 0xFF000000, 0, 60, 49, 0, 0xFF00, 0, 1, 2});
-    // Rectangles along y after their padding, 4 bytes each.
-    EmfRecord(emf, 118, {0, 0, 0, 0, 3, 2, 1, 70, 20, 0xFF00, 0x8000, 90, 45, 0xFF000000, 0xFF00, 80, 49, 0x4000, 0, 0, 0,
-                         0, 1, 2, 1});
+    // Rectangles along y, their indices padded by 4 bytes each.
+    EmfRecord(emf, 118, {0, 0, 0, 0, 3, 2, 1, 70, 20, 0xFF00, 0x8000, 90, 45, 0xFF000000, 0xFF00, 80, 49, 0x4000, 0, 0, 1,
+                         2, 1, 0, 0});
     for (unsigned v : {14u, 20u, 0u, 16u, 20u})  // end
         Put32(emf, v);
     WithLength(emf);
