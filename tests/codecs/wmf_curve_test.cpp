@@ -317,8 +317,9 @@ TEST(WmfCurve, PolyDrawsDrawTheirFiguresAndLeaveThePositionWhereTheyClose)
 }
 
 // A close on the last point of a Bezier closes the figure by a line back to
-// where it moved to, in both widths of point; in a path the figure is
-// closed, joined where it began: a pen 6 wide of flat caps and miter joins
+// where it moved to, in both widths of point. The figure is closed, joined
+// where it began, in a path and outside one, after its own move or going
+// on from a move before it: a pen 6 wide of flat caps and miter joins
 // fills the miter's wedge outside (8, 30), where the closing line and the
 // curve meet at 74 degrees, and a flat cap would leave it white.
 TEST(WmfCurve, CloseOnABeziersLastPointClosesTheFigure)
@@ -335,21 +336,34 @@ TEST(WmfCurve, CloseOnABeziersLastPointClosesTheFigure)
         // The curve's top, the closing line's middle and its end near the start.
         EXPECT_EQ(Marks(Finished(path, et, eht), kInk, {{29, 10}, {29, 29}, {12, 30}, {29, 31}}), "###.") << small;
     }
-    const std::string path = dir + "/close-bezier-path.emf";
-    EMFHANDLES* eht = nullptr;
-    EMFTRACK* et = StartCurves(path, 64, 40, &eht, false, false);
-    PU_EXTLOGPEN log = extlogpen_set(U_PS_GEOMETRIC | U_PS_SOLID | U_PS_ENDCAP_FLAT | U_PS_JOIN_MITER, 6, U_BS_SOLID,
-                                     Ref(kInk), 0, 0, nullptr);
-    uint32_t pen;
-    Append(et, extcreatepen_set(&pen, eht, nullptr, 0, nullptr, log));
-    free(log);
-    Append(et, selectobject_set(pen, eht));
-    Append(et, U_EMRBEGINPATH_set());
-    Append(et, PolyDraw(bounds, points, types, true));
-    Append(et, U_EMRENDPATH_set());
-    Append(et, U_EMRSTROKEPATH_set(bounds));
-    // The closing line, the wedge, beyond the miter's tip at (4.2, 33.2).
-    EXPECT_EQ(Marks(Finished(path, et, eht), kInk, {{29, 29}, {6, 31}, {5, 32}, {7, 30}, {2, 35}}), "####.");
+    for (bool inPath : {false, true}) {
+        for (bool ownMove : {false, true}) {
+            const std::string path = dir + "/close-bezier-wide.emf";
+            EMFHANDLES* eht = nullptr;
+            EMFTRACK* et = StartCurves(path, 64, 40, &eht, false, false);
+            PU_EXTLOGPEN log = extlogpen_set(U_PS_GEOMETRIC | U_PS_SOLID | U_PS_ENDCAP_FLAT | U_PS_JOIN_MITER, 6,
+                                             U_BS_SOLID, Ref(kInk), 0, 0, nullptr);
+            uint32_t pen;
+            Append(et, extcreatepen_set(&pen, eht, nullptr, 0, nullptr, log));
+            free(log);
+            Append(et, selectobject_set(pen, eht));
+            if (inPath)
+                Append(et, U_EMRBEGINPATH_set());
+            if (ownMove) {
+                Append(et, PolyDraw(bounds, points, types, true));
+            } else {
+                Append(et, U_EMRMOVETOEX_set(points[0]));
+                Append(et, PolyDraw(bounds, {points.begin() + 1, points.end()}, types + 1, true));
+            }
+            if (inPath) {
+                Append(et, U_EMRENDPATH_set());
+                Append(et, U_EMRSTROKEPATH_set(bounds));
+            }
+            // The closing line, the wedge, beyond the miter's tip at (4.2, 33.2).
+            EXPECT_EQ(Marks(Finished(path, et, eht), kInk, {{29, 29}, {6, 31}, {5, 32}, {7, 30}, {2, 35}}), "####.")
+                << "in a path " << inPath << ", its own move " << ownMove;
+        }
+    }
 }
 
 // A Bezier ten times larger on the picture than in its own units lies

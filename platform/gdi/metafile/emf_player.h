@@ -40,6 +40,7 @@ private:
     std::vector<PointD> Points(const RecordReader& r, size_t offset, size_t count, bool small) const;
     void AddToPath(const std::vector<PointD>& points, bool newFigure);
     void FinishPath(bool fill, bool stroke);
+    void StrokeFigure(const std::vector<PointD>& figure, bool closed);
     bool PlayCurve(uint32_t type, const RecordReader& r);
     void ContinueWith(const std::vector<PointD>& points);
     void ContinuePath(const std::vector<PointD>& points);

@@ -230,12 +230,18 @@ void EmfPlayer::FinishPath(bool fill, bool stroke)
         DrawPolyPolygon(m_path);
     } else {
         for (size_t i = 0; i < m_path.size(); ++i)
-            if (m_closed[i] && !RoundPen())
-                DrawOutline(m_path[i]);
-            else
-                DrawPolyline(m_path[i]);
+            StrokeFigure(m_path[i], m_closed[i]);
     }
     ClearPath();
+}
+
+// A closed figure is joined where it began.
+void EmfPlayer::StrokeFigure(const std::vector<PointD>& figure, bool closed)
+{
+    if (closed && !RoundPen())
+        DrawOutline(figure);
+    else
+        DrawPolyline(figure);
 }
 
 bool EmfPlayer::PlayPath(uint32_t type, const RecordReader&)
@@ -357,8 +363,8 @@ void EmfPlayer::PlayPolyDraw(const RecordReader& r, bool small)
 }
 
 // In a path the first figure goes on from where the path is; every other
-// starts one of its own. A figure a type closed is closed in the path, to
-// be joined where it began.
+// starts one of its own. A figure a type closed is closed, in the path as
+// on the picture, to be joined where it began.
 void EmfPlayer::DrawFigures(const std::vector<std::vector<PointD>>& figures, const std::vector<bool>& closed)
 {
     for (size_t i = 0; i < figures.size(); i++) {
@@ -369,7 +375,7 @@ void EmfPlayer::DrawFigures(const std::vector<std::vector<PointD>>& figures, con
         } else if (m_inPath) {
             AddToPath(figure, true);
         } else if (figure.size() >= 2) {
-            DrawPolyline(figure);
+            StrokeFigure(figure, closed[i]);
         }
         if (m_inPath && closed[i] && !m_closed.empty())
             m_closed.back() = true;
