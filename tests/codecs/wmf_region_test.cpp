@@ -421,11 +421,12 @@ TEST(MetafileRegions, WindingCountsAcrossRingsAndFigures)
 // Rectangles, ellipses and round rectangles in a path turn the arc
 // direction's way, as arcs do: nested in a clip path of the winding mode,
 // shapes drawn the same way leave no hole, whichever way that is, and
-// shapes drawn opposite ways leave one.
+// shapes drawn opposite ways leave one. Inside a polygon drawn counter-
+// clockwise on the picture, a counter-clockwise shape leaves none.
 TEST(MetafileRegions, ShapesInAClipPathTurnTheArcDirectionsWay)
 {
     const std::string dir = ScratchDir("wmf");
-    enum Shape { kRect, kEllipse, kRoundRect };
+    enum Shape { kRect, kEllipse, kRoundRect, kPolygon };
     auto clip = [&](const std::string& name, std::vector<std::pair<Shape, int>> shapes) {
         const std::string path = dir + name;
         EMFHANDLES* eht = nullptr;
@@ -436,7 +437,14 @@ TEST(MetafileRegions, ShapesInAClipPathTurnTheArcDirectionsWay)
                                   rectl_set(pointl_set(9, 7), pointl_set(25, 20))};
         for (size_t i = 0; i < shapes.size(); i++) {
             Append(et, U_EMRSETARCDIRECTION_set(shapes[i].second));
-            if (shapes[i].first == kRect)
+            const U_RECTL& b = boxes[i];
+            const U_POINT16 down[4] = {point16_set(int16_t(b.left), int16_t(b.top)),
+                                       point16_set(int16_t(b.left), int16_t(b.bottom)),
+                                       point16_set(int16_t(b.right), int16_t(b.bottom)),
+                                       point16_set(int16_t(b.right), int16_t(b.top))};
+            if (shapes[i].first == kPolygon)
+                Append(et, U_EMRPOLYGON16_set(b, 4, down));
+            else if (shapes[i].first == kRect)
                 Append(et, U_EMRRECTANGLE_set(boxes[i]));
             else if (shapes[i].first == kEllipse)
                 Append(et, U_EMRELLIPSE_set(boxes[i]));
@@ -467,4 +475,6 @@ TEST(MetafileRegions, ShapesInAClipPathTurnTheArcDirectionsWay)
     EXPECT_EQ(marks(clip("/turn-inside.emf", {{kRoundRect, ccw}, {kRect, ccw}})), "##");
     EXPECT_EQ(marks(clip("/turn-against.emf", {{kRect, ccw}, {kEllipse, cw}})), ".#");
     EXPECT_EQ(marks(clip("/turn-against-round.emf", {{kRect, cw}, {kRoundRect, ccw}})), ".#");
+    EXPECT_EQ(marks(clip("/turn-polygon-rect.emf", {{kPolygon, cw}, {kRect, ccw}})), "##");
+    EXPECT_EQ(marks(clip("/turn-polygon-ellipse.emf", {{kPolygon, ccw}, {kEllipse, cw}})), ".#");
 }
