@@ -305,19 +305,22 @@ TEST(GdiShapes, EllipseCoverage)
     SelectObject(o.dc, GetStockObject(NULL_BRUSH));
     Ellipse(o.dc, 0, 0, 8, 6);
     EXPECT_EQ(o.mask(kWhite), rows({"..####..", ".#....#.", "#......#", "#......#", ".#....#.", "..####.."}));
-    // A pen wider than half the ellipse inks all of it, the middle too: the
-    // dot of its outer edge, three pixels out.
-    Canvas wide(18, 14), dot(18, 14);
+    // A pen wider than half the ellipse's height or half its width, or both,
+    // inks all of it, the middle too: the dot of its outer edge, three
+    // pixels out.
     HPEN pen = CreatePen(PS_SOLID, 8, RGB(0x2A, 0xB4, 0x6E));
-    SelectObject(wide.dc, pen);
-    SelectObject(wide.dc, GetStockObject(NULL_BRUSH));
-    Ellipse(wide.dc, 4, 3, 13, 9);
-    SelectObject(dot.dc, GetStockObject(NULL_PEN));
-    SelectObject(dot.dc, GetStockObject(WHITE_BRUSH));
-    Ellipse(dot.dc, 1, 0, 17, 13);
-    EXPECT_EQ(wide.mask(0x2AB46E), dot.mask(kWhite));
-    EXPECT_EQ(wide.at(8, 5), 0x2AB46Eu);
-    SelectObject(wide.dc, GetStockObject(BLACK_PEN));
+    for (const RECT& box : {RECT{5, 4, 14, 10}, RECT{4, 6, 18, 12}, RECT{6, 3, 12, 16}}) {
+        Canvas wide(22, 20), dot(22, 20);
+        SelectObject(wide.dc, pen);
+        SelectObject(wide.dc, GetStockObject(NULL_BRUSH));
+        Ellipse(wide.dc, box.left, box.top, box.right, box.bottom);
+        SelectObject(dot.dc, GetStockObject(NULL_PEN));
+        SelectObject(dot.dc, GetStockObject(WHITE_BRUSH));
+        Ellipse(dot.dc, box.left - 3, box.top - 3, box.right + 4, box.bottom + 4);
+        EXPECT_EQ(wide.mask(0x2AB46E), dot.mask(kWhite)) << box.left << "," << box.top;
+        EXPECT_EQ(wide.at((box.left + box.right) / 2, (box.top + box.bottom) / 2), 0x2AB46Eu);
+        SelectObject(wide.dc, GetStockObject(BLACK_PEN));
+    }
     DeleteObject(pen);
 }
 
