@@ -438,14 +438,17 @@ TEST(GdiLines, PensFromFarAwayPaintAsOnACanvasHoldingThemWhole)
     struct Pen {
         int style, width, rop2;
     };
-    const Pen pens[] = {{PS_SOLID, 1, R2_COPYPEN}, {PS_DASH, 1, R2_COPYPEN}, {PS_DOT, 1, R2_XORPEN},
-                        {PS_DASHDOT, 1, R2_COPYPEN}, {PS_SOLID, 1, R2_NOT}, {PS_SOLID, 9, R2_COPYPEN}};
+    const Pen pens[] = {{PS_SOLID, 1, R2_COPYPEN},   {PS_DASH, 1, R2_COPYPEN}, {PS_DOT, 1, R2_XORPEN},
+                        {PS_DASHDOT, 1, R2_COPYPEN}, {PS_SOLID, 1, R2_NOT},    {PS_SOLID, 9, R2_COPYPEN},
+                        {PS_GEOMETRIC | PS_DASH | PS_ENDCAP_FLAT, 5, R2_COPYPEN}};
     // Shallow, steep and diagonal, in every direction, crossing every edge.
     const POINT path[] = {{-390, -61}, {371, 37}, {-23, -377}, {61, 380}, {-300, -317}, {333, 290}, {377, -20}, {-350, 17}};
     auto draw = [&](Canvas& c, POINT origin, const Pen& p) {
         c.fill(0x2B4C6D);
         SetViewportOrgEx(c.dc, origin.x, origin.y, nullptr);
-        HPEN pen = CreatePen(p.style, p.width, RGB(0xD2, 0x5A, 0x17));
+        const LOGBRUSH lb{BS_SOLID, RGB(0xD2, 0x5A, 0x17), 0};
+        HPEN pen = p.style & PS_GEOMETRIC ? ExtCreatePen(p.style, p.width, &lb, 0, nullptr)
+                                          : CreatePen(p.style, p.width, RGB(0xD2, 0x5A, 0x17));
         HGDIOBJ old = SelectObject(c.dc, pen);
         SetROP2(c.dc, p.rop2);
         Polyline(c.dc, path, 8);
