@@ -266,8 +266,8 @@ TEST(WmfCurve, ArcToLinesFromTheCurrentPositionAndMovesItToTheArcsEnd)
 }
 
 // An angle arc lines from the current position to its start, turns by the
-// sign of its sweep whatever the arc direction, and leaves the position at
-// its end.
+// sign of its sweep whatever the arc direction, past a whole turn too, and
+// leaves the position at its end.
 TEST(WmfCurve, AngleArcsTurnByTheirSweepFromTheCurrentPosition)
 {
     const std::string dir = ScratchDir("wmf");
@@ -281,10 +281,12 @@ TEST(WmfCurve, AngleArcsTurnByTheirSweepFromTheCurrentPosition)
         Append(et, U_EMRLINETO_set(pointl_set(56, 36)));
         return Finished(dir + name, et, eht);
     };
-    // The line in, the top, the bottom, the line out.
-    const std::vector<std::pair<int, int>> points = {{22, 22}, {30, 8}, {30, 32}, {38, 25}};
-    EXPECT_EQ(Marks(angleArc("/angle-ccw.emf", 120), kInk, points), "##.#");
-    EXPECT_EQ(Marks(angleArc("/angle-cw.emf", -240), kInk, points), "#.##");
+    // The line in, the top, the bottom, the line out from 150 degrees and
+    // from -90.
+    const std::vector<std::pair<int, int>> points = {{22, 22}, {30, 8}, {30, 32}, {38, 25}, {43, 34}};
+    EXPECT_EQ(Marks(angleArc("/angle-ccw.emf", 120), kInk, points), "##.#.");
+    EXPECT_EQ(Marks(angleArc("/angle-cw.emf", -240), kInk, points), "#.##.");
+    EXPECT_EQ(Marks(angleArc("/angle-cw-whole.emf", -480), kInk, points), "###.#");
 }
 
 // A poly draw moves, lines, bends and closes its figure back to where it
