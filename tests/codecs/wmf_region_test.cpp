@@ -4,6 +4,7 @@
 // gives it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -242,6 +243,41 @@ TEST(MetafileRegions, FrameInvertAndPaintOfEnhancedMetafiles)
             return drawing == 2 || edge ? kInk : kGround;
         });
     }
+}
+
+// Under a world transform that turns 30 degrees, 2.5 pixels a unit along
+// x and 1 along y, a frame 2 units wide and 3 high has sides 5 pixels wide
+// and 3 high, inside the turned region painted beneath it.
+TEST(MetafileRegions, FrameUnderATurnTakesItsSidesFromEachAxis)
+{
+    const std::string path = ScratchDir("wmf") + "/frame-turned.emf";
+    EMFHANDLES* eht = nullptr;
+    EMFTRACK* et = StartGround(path, &eht, kGround);
+    const float c = std::cos(float(M_PI) / 6), s = 0.5f;
+    // The region's middle, (5, 6), lands on (20, 15).
+    Append(et, U_EMRSETWORLDTRANSFORM_set(
+                   U_XFORM{2.5f * c, 2.5f * s, -s, c, 20 - (12.5f * c - 6 * s), 15 - (12.5f * s + 6 * c)}));
+    uint32_t brush;
+    Append(et, createbrushindirect_set(&brush, eht, logbrush_set(U_BS_SOLID, Ref(kInk), 0)));
+    EmfBrush(et, eht, kOther);
+    PU_RGNDATA data = RegionData({0, 0, 10, 12});
+    Append(et, U_EMRPAINTRGN_set(data));
+    Append(et, U_EMRFRAMERGN_set(rectl_set(pointl_set(0, 0), pointl_set(40, 30)), brush, sizel_set(2, 3), data));
+    free(data);
+    FinishEmf(et, eht);
+    CRasterImage img;
+    ASSERT_TRUE(img.Load(path.c_str(), RASTER_FORMAT_WMF)) << img.GetLastError();
+    auto region = [&](int x, int y) { return x >= 0 && y >= 0 && x < 40 && y < 30 && !(PixelTopDown(img, x, y) == kGround); };
+    int framed = 0;
+    for (int y = 0; y < 30; y++)
+        for (int x = 0; x < 40; x++) {
+            if (!region(x, y))
+                continue;
+            const bool edge = !region(x - 5, y) || !region(x + 5, y) || !region(x, y - 3) || !region(x, y + 3);
+            ASSERT_EQ(PixelTopDown(img, x, y), edge ? kInk : kOther) << x << "," << y;
+            framed += edge;
+        }
+    EXPECT_GT(framed, 150);
 }
 
 // The twins of Windows metafiles take region objects and brushes from the
