@@ -438,24 +438,29 @@ TEST(WmfBitmaps, GradientRectanglesReadRightAfterTheirVertices)
 
 // The record holds scans 1 and 2 of a bottom-up DIB of four; its source
 // rectangle counts rows from the bottom, so rows 1 to 3 from the bottom
-// land top first, and the scan the record lacks leaves the ground.
+// land top first, and the scan the record lacks leaves the ground. A
+// second record asks for scans 2 to 4 of the four: it holds 2 and 3.
 TEST(WmfBitmaps, SetDibitsToDeviceDrawsTheScansItHolds)
 {
     const std::string path = ScratchDir("wmf") + "/scans.emf";
     EMFHANDLES* eht;
     EMFTRACK* et = StartGround(path, &eht, kGround);
-    const Rgb scan1[3] = {{250, 0, 0}, {0, 250, 0}, {0, 0, 250}}, scan2[3] = {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}};
-    // The rows as stored, bottom first: scan 1, then scan 2.
-    Dib held = MakeDib(3, {{Bgr(scan2[0]), Bgr(scan2[1]), Bgr(scan2[2])}, {Bgr(scan1[0]), Bgr(scan1[1]), Bgr(scan1[2])}}, 24);
+    const Rgb low[3] = {{250, 0, 0}, {0, 250, 0}, {0, 0, 250}}, high[3] = {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}};
+    // The rows as stored, bottom first: low, then high.
+    Dib held = MakeDib(3, {{Bgr(high[0]), Bgr(high[1]), Bgr(high[2])}, {Bgr(low[0]), Bgr(low[1]), Bgr(low[2])}}, 24);
     reinterpret_cast<U_BITMAPINFOHEADER*>(held.info.data())->biHeight = 4;
     Append(et, U_EMRSETDIBITSTODEVICE_set(kNoBounds, pointl_set(5, 6), pointl_set(0, 1), pointl_set(3, 3), U_DIB_RGB_COLORS,
                                           1, 2, held.Info(), uint32_t(held.bits.size()), held.bits.data()));
+    Append(et, U_EMRSETDIBITSTODEVICE_set(kNoBounds, pointl_set(20, 6), pointl_set(0, 1), pointl_set(3, 3),
+                                          U_DIB_RGB_COLORS, 2, 3, held.Info(), uint32_t(held.bits.size()),
+                                          held.bits.data()));
     FinishEmf(et, eht);
     ExpectPicture(path, [&](int x, int y) {
-        if (Inside(x, y, 5, 7, 8, 8))
-            return scan2[x - 5];
-        if (Inside(x, y, 5, 8, 8, 9))
-            return scan1[x - 5];
+        // Scans 1 and 2 on rows 8 and 7; scans 2 and 3 on rows 7 and 6.
+        if (Inside(x, y, 5, 7, 8, 9))
+            return (y == 7 ? high : low)[x - 5];
+        if (Inside(x, y, 20, 6, 23, 8))
+            return (y == 6 ? high : low)[x - 20];
         return kGround;
     });
 }
