@@ -30,9 +30,10 @@ struct ENHMETAHEADER {
     DWORD cbPixelFormat;
     DWORD offPixelFormat;
     DWORD bOpenGL;
+    SIZEL szlMicrometers;
 };
 #pragma pack(pop)
-static_assert(sizeof(ENHMETAHEADER) == 100, "ENHMETAHEADER layout");
+static_assert(sizeof(ENHMETAHEADER) == 108, "ENHMETAHEADER layout");
 
 struct METAFILEPICT {
     LONG mm;

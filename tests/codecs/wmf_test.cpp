@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -170,6 +172,83 @@ TEST(WmfDecode, IsotropicUnitsAreSquareInMillimetresOnTheReferenceDevice)
     ExpectPicture(IsotropicOn(dir + "/iso-y-long.emf", 25, 40, sizel_set(240, -150), sizel_set(-107, -90),
                               pointl_set(110, 50)),
                   filled(3, 8, 109, 49));
+}
+
+// A page of 1 x 0.5 inches drawn on 100 x 50 pixels, in each metric mode,
+// recorded against reference devices of 96, 600 and 1,200 dots an inch,
+// one of 1,200 across and 600 down, one whose header lacks micrometres
+// (its description follows the first extension, where they would lie) and
+// a 300-dot label whose millimetres are rounded, its micrometres not. A
+// rectangle filled without a pen lands where the units' sizes put it, y
+// up: 0.1 mm, 0.01 mm, 0.01 in, 0.001 in and 1/1440 in. A header without
+// millimetres maps its bounds' pixels onto the picture's, 96 an inch.
+TEST(WmfDecode, MetricModesMeasureOnTheReferenceDevice)
+{
+    struct Device {
+        const char* name;
+        U_SIZEL pixels, millimetres, micrometres;  // micrometres 0: as the writer gives them
+        bool describedEarly;
+        U_SIZEL frame;
+        double dotsPerInch;  // the picture's
+    };
+    const Device devices[] = {
+        {"96", {960, 960}, {254, 254}, {0, 0}, false, {2540, 1270}, 100},
+        {"600", {6000, 6000}, {254, 254}, {0, 0}, false, {2540, 1270}, 100},
+        {"1200", {12000, 12000}, {254, 254}, {0, 0}, false, {2540, 1270}, 100},
+        {"1200 x 600", {12000, 6000}, {254, 254}, {0, 0}, false, {2540, 1270}, 100},
+        {"600 described early", {6000, 6000}, {254, 254}, {0, 0}, true, {2540, 1270}, 100},
+        {"300 label", {300, 150}, {25, 13}, {25400, 12700}, false, {2500, 1300}, 100},
+        {"no millimetres", {600, 600}, {0, 0}, {0, 0}, false, {2540, 1270}, 96}};
+    struct Mode {
+        uint32_t mode;
+        double millimetres;            // a unit's size
+        int left, top, right, bottom;  // top and bottom downwards from the origin
+    };
+    const Mode modes[] = {{U_MM_LOMETRIC, 0.1, 33, 53, 155, 119},
+                          {U_MM_HIMETRIC, 0.01, 330, 530, 1550, 1190},
+                          {U_MM_LOENGLISH, 0.254, 13, 21, 61, 47},
+                          {U_MM_HIENGLISH, 0.0254, 130, 210, 610, 470},
+                          {U_MM_TWIPS, 25.4 / 1440, 187, 302, 878, 677}};
+    const std::string path = ScratchDir("wmf") + "/metric.emf";
+    for (const Device& device : devices) {
+        for (const Mode& mode : modes) {
+            SCOPED_TRACE(std::string(device.name) + " mode " + std::to_string(mode.mode));
+            EMFTRACK* et = nullptr;
+            ASSERT_EQ(emf_start(path.c_str(), 4096, 4096, &et), 0);
+            EMFHANDLES* eht = nullptr;
+            emf_htable_create(128, 128, &eht);
+            const U_RECTL bounds = rectl_set(pointl_set(0, 0), pointl_set(100, 50));
+            const U_RECTL frame = rectl_set(pointl_set(0, 0), pointl_set(device.frame.cx, device.frame.cy));
+            uint16_t* description = U_Utf8ToUtf16le("ABCD", 0, nullptr);
+            char* header = U_EMRHEADER_set(bounds, frame, nullptr, device.describedEarly ? 5 : 0,
+                                           device.describedEarly ? description : nullptr, device.pixels,
+                                           device.millimetres, 0);
+            free(description);
+            uint32_t size;
+            memcpy(&size, header + 4, 4);
+            if (device.micrometres.cx)
+                memcpy(header + 100, &device.micrometres, 8);
+            if (device.describedEarly) {
+                // The description moves up over the micrometres.
+                memmove(header + 100, header + 108, size - 108);
+                const uint32_t shorter = size - 8, at = 100;
+                memcpy(header + 4, &shorter, 4);
+                memcpy(header + 64, &at, 4);
+            }
+            Append(et, header);
+            Append(et, selectobject_set(U_NULL_PEN, eht));
+            EmfBrush(et, eht, kBlue);
+            Append(et, U_EMRSETMAPMODE_set(mode.mode));
+            Append(et, U_EMRRECTANGLE_set(rectl_set(pointl_set(mode.left, -mode.top), pointl_set(mode.right, -mode.bottom))));
+            FinishEmf(et, eht);
+            auto pixel = [&](int units) { return int(std::lround(units * mode.millimetres / 25.4 * device.dotsPerInch)); };
+            ExpectPicture(path, [&](int x, int y) {
+                return Inside(x, y, pixel(mode.left), pixel(mode.top), pixel(mode.right) - 1, pixel(mode.bottom) - 1)
+                           ? kBlue
+                           : kWhite;
+            });
+        }
+    }
 }
 
 TEST(WmfDecode, DamagedFilesFailWithTheirReason)

@@ -31,10 +31,32 @@ float MiterLimit(uint32_t stored)
     return std::isfinite(f) ? f : 0.0f;
 }
 
+// The header's fixed part holds the reference device's size in
+// micrometres when it reaches 108 bytes before its description and pixel
+// format begin.
+bool HoldsMicrometres(const ENHMETAHEADER& h)
+{
+    const DWORD kExtended = 108;
+    return h.nSize >= kExtended && (h.nDescription == 0 || h.offDescription >= kExtended) &&
+           (h.cbPixelFormat == 0 || h.offPixelFormat >= kExtended);
+}
+
+// A device's pixels an inch along one axis, from its pixels and its
+// micrometres along it; 0 for sizes no device has.
+double DotsPerInch(LONG pixels, double micrometres)
+{
+    const double kFewest = 10, kMost = 100000;
+    if (pixels <= 0 || !(micrometres > 0))
+        return 0;
+    const double dpi = pixels * 25400.0 / micrometres;
+    return dpi >= kFewest && dpi <= kMost ? dpi : 0;
+}
+
 }  // namespace
 
 EmfPlayer::EmfPlayer(HDC dc, const RECT& dest, const ENHMETAHEADER& h) : MetafilePlayer(dc, dest)
 {
+    SetReferenceResolution(h);
     double left = h.rclBounds.left, top = h.rclBounds.top;
     double width = double(h.rclBounds.right) - h.rclBounds.left;
     double height = double(h.rclBounds.bottom) - h.rclBounds.top;
@@ -55,6 +77,25 @@ EmfPlayer::EmfPlayer(HDC dc, const RECT& dest, const ENHMETAHEADER& h) : Metafil
     m_frameTop = top;
     m_scaleX = width > 0 ? (dest.right - dest.left) / width : 1.0;
     m_scaleY = height > 0 ? (dest.bottom - dest.top) / height : 1.0;
+}
+
+// The micrometres are the finer measure; the millimetres serve where the
+// header lacks them, and 96 dots an inch where neither makes sense.
+void EmfPlayer::SetReferenceResolution(const ENHMETAHEADER& h)
+{
+    double x = 0, y = 0;
+    if (HoldsMicrometres(h)) {
+        x = DotsPerInch(h.szlDevice.cx, h.szlMicrometers.cx);
+        y = DotsPerInch(h.szlDevice.cy, h.szlMicrometers.cy);
+    }
+    if (x == 0 || y == 0) {
+        x = DotsPerInch(h.szlDevice.cx, h.szlMillimeters.cx * 1000.0);
+        y = DotsPerInch(h.szlDevice.cy, h.szlMillimeters.cy * 1000.0);
+    }
+    if (x > 0 && y > 0) {
+        m_referenceDpiX = x;
+        m_referenceDpiY = y;
+    }
 }
 
 PointD EmfPlayer::ReferenceToDevice(const PointD& p) const

@@ -19,6 +19,7 @@ protected:
     PointD ReferenceToDevice(const PointD& p) const override;
 
 private:
+    void SetReferenceResolution(const ENHMETAHEADER& header);
     void PlayRecord(uint32_t type, const RecordReader& r);
     bool PlayState(uint32_t type, const RecordReader& r);
     bool PlayMapping(uint32_t type, const RecordReader& r);

@@ -210,6 +210,9 @@ protected:
     Mapping m_map;
     // The size of a reference device pixel, in any one unit along both.
     double m_pixelWidth = 1, m_pixelHeight = 1;
+    // The reference device's pixels an inch along x and along y: what the
+    // metric mapping modes measure by.
+    double m_referenceDpiX = 96, m_referenceDpiY = 96;
     std::vector<Mapping> m_savedMaps;
     std::vector<HGDIOBJ> m_slots;
     std::vector<HGDIOBJ> m_created;

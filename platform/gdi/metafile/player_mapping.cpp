@@ -28,8 +28,9 @@ PointD MetafilePlayer::ToReference(double x, double y) const
     case MM_HIENGLISH:
     case MM_TWIPS: {
         static const double kMillimetres[] = {0.1, 0.01, 0.254, 0.0254, 25.4 / 1440};
-        double perUnit = kMillimetres[m.mapMode - MM_LOMETRIC] * 96 / 25.4;
-        return {dx * perUnit + m.viewportOrg.x, -dy * perUnit + m.viewportOrg.y};
+        const double unit = kMillimetres[m.mapMode - MM_LOMETRIC];
+        return {dx * (unit * m_referenceDpiX / 25.4) + m.viewportOrg.x,
+                -dy * (unit * m_referenceDpiY / 25.4) + m.viewportOrg.y};
     }
     default:
         return {dx + m.viewportOrg.x, dy + m.viewportOrg.y};
