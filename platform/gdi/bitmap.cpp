@@ -7,6 +7,7 @@
 #include "gdi/dib.h"
 #include "gdi/gdiapi.h"
 #include "gdi/pixels.h"
+#include "gdi/work_meter.h"
 
 using namespace gdi;
 
@@ -89,8 +90,10 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
         return nullptr;
     if (b->bpp > 1 && b->bpp <= 8)
         b->colors = defaultColors(b->bpp);
-    if (bits)
+    if (bits) {
         copyRowsIn(*b, static_cast<const uint8_t*>(bits), totalBitsBytes(*b), bitmapBitsStride(*b));
+        workMeter.madePixels += uint64_t(width) * uint64_t(height);
+    }
     return static_cast<HBITMAP>(add(b));
 }
 

@@ -5,6 +5,7 @@
 #include "gdi/dib.h"
 #include "gdi/gdiapi.h"
 #include "gdi/stretch.h"
+#include "gdi/work_meter.h"
 
 using namespace gdi;
 
@@ -44,6 +45,10 @@ void patternBlt(Target& t, const RECT& r, uint32_t raw, DWORD rop)
         RECT a;
         if (!IntersectRect(&a, &r, &c))
             continue;
+        const uint64_t rows = uint64_t(a.bottom - a.top);
+        workMeter.pieces += t.clip.size() > 1 ? rows : 0;
+        const bool copied = b.bpp == 32 && rop == PATCOPY;
+        (copied ? workMeter.copied32 : workMeter.combinedOther) += uint64_t(a.right - a.left) * rows;
         for (int y = a.top; y < a.bottom; ++y) {
             if (b.bpp == 32 && rop == PATCOPY) {
                 fillPixels32(reinterpret_cast<uint32_t*>(b.row(y)) + a.left, size_t(a.right - a.left), raw & mask);

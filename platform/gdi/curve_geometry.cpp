@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "gdi/gdidefs.h"
+#include "gdi/work_meter.h"
 
 namespace gdi {
 
@@ -24,6 +25,7 @@ int bezierChords(const PointD& p0, const PointD& p1, const PointD& p2, const Poi
 void appendBezier(const PointD& p0, const PointD& p1, const PointD& p2, const PointD& p3, int chords,
                   std::vector<PointD>& out)
 {
+    workMeter.curvePoints += uint64_t(std::max(chords, 1));
     for (int i = 1; i < chords; i++) {
         const double t = double(i) / chords, u = 1 - t;
         const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
@@ -91,6 +93,7 @@ ArcSpan angleArcSpan(double cx, double cy, double radius, double startDegrees, d
 std::vector<PointD> arcPoints(const ArcSpan& span, int chords)
 {
     std::vector<PointD> points;
+    workMeter.curvePoints += uint64_t(std::max(chords + 1, 0));
     for (int i = 0; i <= chords; i++) {
         double a = span.start + span.sweep * i / chords;
         points.push_back({span.cx + span.rx * std::cos(a), span.cy - span.ry * std::sin(a)});

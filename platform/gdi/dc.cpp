@@ -7,6 +7,7 @@
 #include "gdi/gdiapi.h"
 #include "gdi/surface.h"
 #include "gdi/target.h"
+#include "gdi/work_meter.h"
 
 namespace gdi {
 
@@ -64,6 +65,9 @@ bool targetOf(HDC handle, Target& out)
         return false;
     out.bitmap = out.dc->state.bitmap;
     out.setClip(visibleRects(*out.dc, *out.bitmap));
+    workMeter.targets++;
+    if (out.dc->state.clip)
+        workMeter.clipRects += out.clip.size();
     const DcState& s = out.dc->state;
     out.dx = s.viewportOrg.x - s.windowOrg.x;  // origins are kept within half the coordinate limit
     out.dy = s.viewportOrg.y - s.windowOrg.y;
@@ -146,22 +150,27 @@ void Target::paintPiece(int y, int a, int e, uint32_t rawValue, int rop2)
 {
     Bitmap& b = *bitmap;
     if (b.bpp == 32) {
+        (rop2 == R2_COPYPEN ? workMeter.copied32 : workMeter.combined32) += uint64_t(e - a);
         spanOf32(reinterpret_cast<uint32_t*>(b.row(y)) + a, e - a, rawValue, rop2);
         return;
     }
+    workMeter.combinedOther += uint64_t(e - a);
     const uint32_t mask = rawMask(b.bpp);
     for (int x = a; x < e; ++x)
         writeRaw(b, x, y, applyRop2(rop2, rawValue, readRaw(b, x, y)) & mask);
 }
 
+// Pieces of a clip of many rectangles are counted as they are painted.
 template <class Paint>
 void Target::eachPiece(int y, int x0, int x1, Paint paint)
 {
     if (bands_.empty()) {
         for (const RECT& c : clip) {
             int a = std::max<int>(x0, c.left), e = std::min<int>(x1, c.right);
-            if (y >= c.top && y < c.bottom && a < e)
+            if (y >= c.top && y < c.bottom && a < e) {
+                workMeter.pieces += clip.size() > 1;
                 paint(a, e);
+            }
         }
         return;
     }
@@ -169,12 +178,15 @@ void Target::eachPiece(int y, int x0, int x1, Paint paint)
     if (!band)
         return;
     const RECT* last = clip.data() + band->last;
-    for (const RECT* c = firstReaching(*band, x0); c != last && c->left < x1; ++c)
+    for (const RECT* c = firstReaching(*band, x0); c != last && c->left < x1; ++c) {
+        workMeter.pieces++;
         paint(std::max<int>(x0, c->left), std::min<int>(x1, c->right));
+    }
 }
 
 void Target::span(int y, int x0, int x1, uint32_t rawValue, int rop2)
 {
+    workMeter.spans++;
     eachPiece(y, x0, x1, [&](int a, int e) { paintPiece(y, a, e, rawValue, rop2); });
 }
 
@@ -189,6 +201,7 @@ void Target::span(int y, int x0, int x1, const Pattern& pattern, int rop2)
         span(y, x0, x1, pattern.raw(), rop2);
         return;
     }
+    workMeter.spans++;
     const Pattern::Row row = pattern.row(y);
     eachPiece(y, x0, x1, [&](int a, int e) { paintPiece(y, a, e, row, rop2); });
 }
@@ -200,6 +213,7 @@ void Target::paintPiece(int y, int a, int e, const Pattern::Row& row, int rop2)
     Bitmap& b = *bitmap;
     int column = row.column(a);
     if (b.bpp == 32 && rop2 == R2_COPYPEN && !row.skipped) {
+        workMeter.patternCopied += uint64_t(e - a);
         uint32_t* out = reinterpret_cast<uint32_t*>(b.row(y));
         for (int x = a; x < e;) {
             const int run = std::min(e - x, row.width - column);
@@ -209,6 +223,7 @@ void Target::paintPiece(int y, int a, int e, const Pattern::Row& row, int rop2)
         }
         return;
     }
+    workMeter.patternCombined += uint64_t(e - a);
     const uint32_t mask = b.bpp == 32 ? 0x00FFFFFFu : rawMask(b.bpp);
     for (int x = a; x < e; ++x) {
         if (!row.skipped || !row.skipped[column])
@@ -302,6 +317,7 @@ int SaveDC(HDC handle)
     if (!dc)
         return 0;
     dc->saved.push_back(dc->state);
+    workMeter.savedStates++;
     return static_cast<int>(dc->saved.size());
 }
 

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <map>
 
+#include "gdi/work_meter.h"
+
 namespace gdi {
 
 namespace {
@@ -162,6 +164,7 @@ int FaceResolver::faceOf(const LOGFONT& log)
     if (order_.touch(key))
         return resolved_.at(key);
     const int face = resolve(nameOf(log), classOf(log));
+    workMeter.namesResolved++;
     resolved_.emplace(key, face);
     order_.add(key, 1);
     order_.trim([this] { return order_.size() > kFaceNamesHeld; },

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "gdi/work_meter.h"
+
 namespace gdi {
 
 namespace {
@@ -56,6 +58,7 @@ std::shared_ptr<FontInstance> FontCache::font(const LOGFONT& log)
         return it->second;
     }
     auto font = std::make_shared<CachedFont>(*this, log, key);
+    workMeter.fontsOpened++;
     fonts_.emplace(key, font);
     used_.add(wholeOf(font.get()), kFontEntryBytes);
     std::shared_ptr<FontInstance> held = std::move(font);
@@ -75,8 +78,10 @@ std::shared_ptr<const GlyphImage> FontCache::glyph(CachedFont& font, const Glyph
     if (added) {
         auto image = std::make_shared<GlyphImage>();
         ++renders_;
-        if (font.renderer.render(key.code, key.turn, *image))
+        if (font.renderer.render(key.code, key.turn, *image)) {
+            workMeter.renderedPixels += uint64_t(std::max(image->rows, 0)) * uint64_t(std::max(image->width, 0));
             held = std::move(image);
+        }
         font.glyphs.emplace(key, held);
         used_.add({&font, key}, bytesOf(held.get()));
     } else {

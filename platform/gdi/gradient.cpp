@@ -8,6 +8,7 @@
 #include "gdi/gdiapi.h"
 #include "gdi/raster.h"
 #include "gdi/target.h"
+#include "gdi/work_meter.h"
 
 using namespace gdi;
 
@@ -50,6 +51,7 @@ void fillRectangle(Target& t, const TRIVERTEX& a, const TRIVERTEX& c, bool verti
         return;
     Bitmap& b = *t.bitmap;
     const uint32_t mask = b.bpp == 32 ? 0x00FFFFFFu : rawMask(b.bpp);
+    workMeter.shadedRows += uint64_t(area.bottom - area.top);
     if (vertical) {
         for (int y = area.top; y < area.bottom; ++y)
             t.span(y, area.left, area.right, rawShade(b, a, c, y - ay, int64_t(cy) - ay) & mask, R2_COPYPEN);
@@ -59,8 +61,10 @@ void fillRectangle(Target& t, const TRIVERTEX& a, const TRIVERTEX& c, bool verti
     for (int x = area.left; x < area.right; ++x)
         raws[size_t(x - area.left)] = rawShade(b, a, c, x - ax, int64_t(cx) - ax) & mask;
     for (int y = area.top; y < area.bottom; ++y)
-        t.eachVisible(y, area.left, area.right,
-                      [&](int x0, int x1) { putRaws(b, y, x0, x1, raws.data() + (x0 - area.left)); });
+        t.eachVisible(y, area.left, area.right, [&](int x0, int x1) {
+            workMeter.shadedPixels += uint64_t(x1 - x0);
+            putRaws(b, y, x0, x1, raws.data() + (x0 - area.left));
+        });
 }
 
 // A channel over the plane through the three corners' values, kept within
@@ -114,7 +118,10 @@ void fillTriangle(Target& t, const TRIVERTEX* corner[3])
             const uint32_t red = r.at(rRow, x), green = g.at(gRow, x), blue = bl.at(bRow, x);
             raws[size_t(x - x0)] = b.bpp == 32 ? red << 16 | green << 8 | blue : colorToRaw(b, RGB(red, green, blue)) & mask;
         }
-        t.eachVisible(y, x0, x1, [&](int a, int e) { putRaws(b, y, a, e, raws.data() + (a - x0)); });
+        t.eachVisible(y, x0, x1, [&](int a, int e) {
+            workMeter.triangleShadedPixels += uint64_t(e - a);
+            putRaws(b, y, a, e, raws.data() + (a - x0));
+        });
     });
 }
 
@@ -133,6 +140,7 @@ BOOL GradientFill(HDC dc, const TRIVERTEX* vertices, ULONG vertexCount, const vo
     if (!targetOf(dc, t))
         return TRUE;
     for (size_t m = 0; m < meshCount; ++m) {
+        workMeter.gradientShapes++;
         const ULONG* at = indices + m * corners;
         if (mode == GRADIENT_FILL_TRIANGLE) {
             const TRIVERTEX* triangle[3] = {&vertices[at[0]], &vertices[at[1]], &vertices[at[2]]};

@@ -1,6 +1,7 @@
 #include "gdi/pattern.h"
 
 #include "gdi/pixels.h"
+#include "gdi/work_meter.h"
 
 namespace gdi {
 
@@ -86,6 +87,7 @@ const std::vector<uint32_t>& Pattern::converted(int r) const
         return out;
     const Bitmap& cell = *cell_;
     out.resize(size_t(width_));
+    workMeter.patternConverted += uint64_t(width_);
     const bool direct = cell.bpp >= 24 && target_->bpp >= 24;
     for (int x = 0; x < width_; ++x) {
         const uint32_t raw = readRaw(cell, x, r);

@@ -7,6 +7,7 @@
 
 #include "gdi/clip_segment.h"
 #include "gdi/gdidefs.h"
+#include "gdi/work_meter.h"
 
 namespace gdi {
 
@@ -95,6 +96,7 @@ public:
                                                [](const RowSpan& a, const RowSpan& b) { return a.y < b.y; });
         const int top = low->y;
         const size_t rows = static_cast<size_t>(high->y - top) + 1;
+        workMeter.gatheredRows += rows;
         // A counting sort by row: the row ends, then every span in its row.
         m_ends.assign(rows, 0);
         for (const RowSpan& s : m_spans)
@@ -174,6 +176,8 @@ void edgeSpans(std::vector<Edge>& edges, double minY, double maxY, int fillMode,
             active.push_back(&edges[next]);
         active.erase(std::remove_if(active.begin(), active.end(), [yc](const Edge* e) { return yc >= e->y1; }),
                      active.end());
+        workMeter.scannedRows++;
+        workMeter.crossings += active.size();
         crossings.clear();
         for (const Edge* e : active) {
             const PointD& a = e->a;
@@ -254,6 +258,7 @@ void ellipseSpans(int left, int top, int right, int bottom, Rows window, const S
     double cx = (double(left) + right) / 2, cy = (double(top) + bottom) / 2;
     double a = (double(right) - left) / 2, b = (double(bottom) - top) / 2;
     int y0 = std::max(window.top, clampRow(top)), y1 = std::min(window.bottom, clampRow(bottom));
+    workMeter.scannedRows += uint64_t(std::max(0, y1 - y0));
     for (int y = y0; y < y1; ++y) {
         double dy = (y + 0.5 - cy) / b;
         if (dy * dy >= 1)
@@ -275,6 +280,7 @@ void discSpans(double cx, double cy, double radius, Rows window, const SpanSink&
 {
     int y0 = std::max(window.top, clampRow(std::ceil(cy - radius - 0.5)));
     int y1 = std::min(window.bottom, clampRow(std::floor(cy + radius - 0.5) + 1));
+    workMeter.scannedRows += uint64_t(std::max(0, y1 - y0));
     for (int y = y0; y < y1; ++y) {
         double dy = y + 0.5 - cy;
         double h2 = radius * radius - dy * dy;
@@ -361,8 +367,10 @@ void linePixels(int x0, int y0, int x1, int y1, const std::vector<int>& pattern,
         walk.within(left, right, top, bottom, first, last);
     else
         walk.within(top, bottom, left, right, first, last);
+    workMeter.segments++;
     if (first >= last)
         return;
+    workMeter.lineSteps += uint64_t(last - first);
     long long moves = walk.minorMoves(first);
     long long err = 2 * walk.dv * (first + 1) - walk.du - 2 * walk.du * moves;
     long long u = walk.u0 + walk.su * first, v = walk.v0 + walk.sv * moves;
@@ -433,6 +441,12 @@ PointD unit(PointD from, PointD to)
     return {(to.x - from.x) / len, (to.y - from.y) / len};
 }
 
+// The rows scanned while it lives, counted as a stroke's caps and joins.
+struct JoinRows {
+    const uint64_t scanned = workMeter.scannedRows;
+    ~JoinRows() { workMeter.joinRows += workMeter.scannedRows - scanned; }
+};
+
 // The spans of a wide pen's strokes: each a polyline drawn whole, capped at
 // its ends and joined at its vertices.
 class Stroker {
@@ -447,9 +461,14 @@ public:
     {
         if (points.empty())
             return;
+        workMeter.strokes++;
+        workMeter.segments += points.size() - 1;
+        const uint64_t scanned = workMeter.scannedRows;
         for (size_t i = 0; i + 1 < points.size(); ++i)
             segmentQuadSpans(points[i], points[i + 1], m_half, segmentRows(points[i], points[i + 1], m_half, m_box,
                                                                           m_covered), m_sink);
+        workMeter.segmentRows += workMeter.scannedRows - scanned;
+        JoinRows joinRows;
         if (m_style.join == PS_JOIN_ROUND && m_style.endCap == PS_ENDCAP_ROUND) {
             for (const PointD& p : points)
                 discSpans(p.x, p.y, m_half, m_covered, m_sink);

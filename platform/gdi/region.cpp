@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "gdi/gdidefs.h"
+#include "gdi/work_meter.h"
 
 namespace gdi {
 
@@ -54,6 +55,14 @@ std::vector<Span> combineSpans(const std::vector<Span>& a, const std::vector<Spa
     return out;
 }
 
+uint64_t spansOf(const std::vector<Band>& bands)
+{
+    uint64_t n = 0;
+    for (const Band& band : bands)
+        n += band.spans.size();
+    return n;
+}
+
 const std::vector<Span>* spansAt(const std::vector<Band>& bands, int y)
 {
     auto it = std::upper_bound(bands.begin(), bands.end(), y, [](int v, const Band& b) { return v < b.bottom; });
@@ -102,6 +111,7 @@ void Region::append(int top, int bottom, std::vector<Span> spans)
 
 Region Region::fromRect(int left, int top, int right, int bottom)
 {
+    workMeter.rectRegions++;
     Region r;
     if (left > right)
         std::swap(left, right);
@@ -164,6 +174,10 @@ Region Region::combine(const Region& a, const Region& b, int mode)
             continue;
         out.append(ys[i], ys[i + 1], combineSpans(sa ? *sa : none, sb ? *sb : none, mode));
     }
+    const uint64_t given = spansOf(a.bands_) + spansOf(b.bands_);
+    workMeter.mergedSpans += given;
+    workMeter.combinedParts += given + spansOf(out.bands_) + a.bands_.size() + b.bands_.size() + out.bands_.size();
+    workMeter.madeBands += out.bands_.size();
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include "gdi/gdiapi.h"
 #include "gdi/raster.h"
 #include "gdi/target.h"
+#include "gdi/work_meter.h"
 
 using namespace gdi;
 
@@ -188,6 +189,7 @@ HBRUSH patternBrush(const Bitmap& source, int style, bool monochrome)
     std::copy(source.masks, source.masks + 3, copy->masks);
     for (int y = 0; y < source.height; ++y)
         convertRow(source, y, *copy, y);
+    workMeter.madePixels += uint64_t(source.width) * uint64_t(source.height);
     auto b = std::make_shared<Brush>();
     b->style = style;
     b->pattern = copy;

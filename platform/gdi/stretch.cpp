@@ -6,6 +6,7 @@
 
 #include "gdi/gdiapi.h"
 #include "gdi/raster.h"
+#include "gdi/work_meter.h"
 
 namespace gdi {
 
@@ -180,6 +181,8 @@ void nearestRows(Target& t, const RECT& area, const std::vector<int>& xmap,
             continue;
         const int* xm = xmap.data() + (area.left - mapLeft);
         int n = area.right - area.left;
+        workMeter.stretchedPixels += uint64_t(n);
+        workMeter.brushedPixels += ropUsesPattern(rop) ? uint64_t(n) : 0;
         if (dst.bpp == 32 && rop == SRCCOPY) {
             uint32_t* out = reinterpret_cast<uint32_t*>(dst.row(y)) + area.left;
             const uint8_t* in = src.row(sy);
@@ -396,6 +399,8 @@ void halftoneRows(Target& t, const RECT& area, const Taps& xt, const Taps& yt, i
         combineRows(rows.data(), &yt.weight[static_cast<size_t>(at) * yt.maxTaps], taps, averaged.size(),
                     averaged.data());
         const uint8_t* v = averaged.data();
+        workMeter.stretchedPixels += uint64_t(n);
+        workMeter.brushedPixels += ropUsesPattern(rop) ? uint64_t(n) : 0;
         if (dst.bpp == 32 && rop == SRCCOPY) {
             uint32_t* out32 = reinterpret_cast<uint32_t*>(dst.row(y)) + area.left;
             if (ch == 1) {
@@ -735,6 +740,7 @@ bool alphaBlit(Target& t, int x, int y, int width, int height, const BlitSource&
     };
     auto over = [&](uint32_t s, uint32_t d) { return premultiplied ? overPremultiplied(s, d) : weighedByConstant(s, d, k); };
     eachNearestRow(t, map, [&](int row, int sy, int x0, int x1, const int* columns) {
+        workMeter.blendedPixels += uint64_t(x1 - x0);
         const uint32_t* s = run.values(sy, x0, x1, columns, convert);
         if (dst.bpp == 32) {
             uint32_t* out = reinterpret_cast<uint32_t*>(dst.row(row)) + x0;
@@ -766,6 +772,7 @@ bool transparentBlit(Target& t, int x, int y, int width, int height, const BlitS
         return keyed.matches(raw) ? kLeft : (conv.direct() ? raw : conv(raw)) & mask;
     };
     eachNearestRow(t, map, [&](int row, int sy, int x0, int x1, const int* columns) {
+        workMeter.keyedPixels += uint64_t(x1 - x0);
         const uint32_t* s = run.values(sy, x0, x1, columns, convert);
         if (dst.bpp == 32) {
             uint32_t* out = reinterpret_cast<uint32_t*>(dst.row(row)) + x0;
@@ -799,6 +806,7 @@ bool maskBlit(Target& t, int x, int y, int width, int height, const BlitSource& 
     SourceRun<uint32_t> run;
     auto convert = [&](int sx, int sy) { return (conv(readRaw(src, sx, sy)) & rawLimit) | (bits.at(sx, sy) ? kLeft : 0); };
     eachNearestRow(t, map, [&](int row, int sy, int x0, int x1, const int* columns) {
+        workMeter.maskedPixels += uint64_t(x1 - x0);
         const uint32_t* s = run.values(sy, x0, x1, columns, convert);
         const BrushRow brush(pattern, row);
         if (dst.bpp == 32 && pattern.solid()) {
@@ -851,6 +859,7 @@ bool parallelogramBlit(Target& t, const double corners[3][2], const BlitSource& 
             return;
         const double cy = row + 0.5 - y0;
         t.eachVisible(row, a, e, [&](int from, int to) {
+            workMeter.parallelogramPixels += uint64_t(to - from);
             const double uRow = cy * uPerY, vRow = cy * vPerY;
             for (int x = from; x < to; ++x) {
                 const double cx = x + 0.5 - x0;

@@ -8,6 +8,7 @@
 #include "gdi/raster.h"
 #include "gdi/target.h"
 #include "gdi/text_frame.h"
+#include "gdi/work_meter.h"
 
 using namespace gdi;
 
@@ -323,8 +324,11 @@ BOOL gdi::drawTextAlong(HDC dc, const LOGFONT& log, const TextFrame& frame, int 
     const uint32_t ink = t.raw(s.textColor);
     for (size_t i = 0; i < chars.size(); ++i) {
         std::shared_ptr<const GlyphImage> g = font->glyph(chars[i], frame.glyphs);
+        workMeter.glyphs++;
         if (!g)
             continue;
+        workMeter.glyphRows += uint64_t(std::max(g->rows, 0));
+        workMeter.glyphPixels += uint64_t(std::max(g->rows, 0)) * uint64_t(std::max(g->width, 0));
         const PointD pen = onLine(f, origin, steps.along[i], steps.down[i]);
         const int gx = int(std::lround(pen.x)) + g->left, gy = int(std::lround(pen.y)) - g->top;
         for (const GlyphRun& run : g->runs)
