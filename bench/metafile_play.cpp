@@ -307,13 +307,13 @@ enum Kind {
     kTextStretchedByTheWorld, kSmallTextOuts, kPolyTextOuts, kJustifiedText,
     kLargeBeziers, kAngleArcs, kPolyDrawPaths, kBeziersOffThePicture,
     kMiteredPolylines, kUserStyledLines, kHatchedPenLines,
-    kRegionFills, kRegionFrames, kRegionInverts, kClipPaths,
+    kRegionFills, kRegionFrames, kRegionInverts, kClipPaths, kBrushedBlits,
     kKinds
 };
 
 const int kSides[][2] = {{300, 200}, {1200, 900}, {2000, 1500}, {4000, 4000}};
 
-enum : uint32_t { kPenSlot = 1, kBrushSlot = 2, kFontSlot = 3 };
+enum : uint32_t { kPenSlot = 1, kBrushSlot = 2, kFontSlot = 3, kHatchSlot = 4, kPatternSlot = 5 };
 
 void SelectPen(EmfBuilder& b, uint32_t style, int32_t width, uint32_t colour)
 {
@@ -340,18 +340,18 @@ void SelectBrush(EmfBuilder& b, uint32_t colour, uint32_t style = 0, uint32_t ha
 
 // A pattern brush of a 61 x 47 DIB of 24-bit colours: a cell whose sides
 // divide into no row or column of the picture.
-void SelectDibPatternBrush(EmfBuilder& b)
+void SelectDibPatternBrush(EmfBuilder& b, int32_t slot = kBrushSlot)
 {
     const int32_t width = 61, height = 47, stride = (width * 3 + 3) / 4 * 4;
     std::vector<uint8_t> bits(size_t(stride) * height);
     for (size_t i = 0; i < bits.size(); i++)
         bits[i] = uint8_t(i * 37 + i / 7);
-    std::vector<int32_t> record = {kBrushSlot, 0, 32, 40, 72, stride * height, 40, width, height, 1 | 24 << 16, 0,
+    std::vector<int32_t> record = {slot, 0, 32, 40, 72, stride * height, 40, width, height, 1 | 24 << 16, 0,
                                    stride * height, 0, 0, 0, 0};
     for (size_t i = 0; i < bits.size(); i += 4)
         record.push_back(int32_t(bits[i] | bits[i + 1] << 8 | bits[i + 2] << 16 | uint32_t(bits[i + 3]) << 24));
     b.Record(94, record);
-    b.Record(37, {kBrushSlot});
+    b.Record(37, {slot});
 }
 
 void SelectFont(EmfBuilder& b, int32_t height, int32_t weight, const std::u16string& face = u"Arial", int italic = 0,
@@ -433,6 +433,33 @@ void StretchedBitmap(EmfBuilder& b, int x, int y, int width, int height)
 }
 
 const int32_t kIdentity[6] = {0x3F800000, 0, 0, 0x3F800000, 0, 0};
+
+// Blits through raster operations that read the brush: a 4 x 3 picture
+// stretched over the box, or a 64 x 48 one copied to it, whose header and
+// bits the record holds after its fixed part.
+void BrushedBlit(EmfBuilder& b, uint32_t type, uint32_t rop, int x, int y, int width, int height)
+{
+    const int sw = type == 76 ? 64 : 4, sh = type == 76 ? 48 : 3;
+    const int stride = (sw * 3 + 3) / 4 * 4;
+    std::vector<int32_t> bits(size_t(stride * sh / 4));
+    for (size_t k = 0; k < bits.size(); k++)
+        bits[k] = int32_t(0x10305070u * uint32_t(k + 1));
+    const std::vector<int32_t> info = {40, sw, sh, 1 | 24 << 16, 0, stride * sh, 0, 0, 0, 0};
+    std::vector<int32_t> record;
+    if (type == 81) {
+        record = {0, 0, 0, 0, x, y, 0, 0, sw, sh, 80, 40, 120, stride * sh, 0, int32_t(rop), width, height};
+    } else {
+        record = {0, 0, 0, 0, x, y, type == 76 ? sw : width, type == 76 ? sh : height, int32_t(rop), 0, 0};
+        record.insert(record.end(), kIdentity, kIdentity + 6);
+        const int32_t fixed = type == 76 ? 100 : 108;
+        record.insert(record.end(), {0, 0, fixed, 40, fixed + 40, stride * sh});
+        if (type == 77)
+            record.insert(record.end(), {sw, sh});
+    }
+    record.insert(record.end(), info.begin(), info.end());
+    record.insert(record.end(), bits.begin(), bits.end());
+    b.Record(type, record);
+}
 
 // The bitmaps of the blits are four pixels wide and as tall as the
 // picture: no two rows of the picture take the same row of the bitmap.
@@ -710,6 +737,10 @@ void Prepare(EmfBuilder& b, int kind, int w, int h)
     }
     if (kind == kPatternFills)
         SelectDibPatternBrush(b);
+    if (kind == kBrushedBlits) {
+        b.Record(39, {kHatchSlot, 2, 0x2080C0, 5});  // hatched, diagonal cross
+        SelectDibPatternBrush(b, kPatternSlot);
+    }
 }
 
 // The i-th record (or small group of records) of a kind.
@@ -855,6 +886,24 @@ void DrawOne(EmfBuilder& b, int kind, int i, int w, int h)
     case kRegionFrames: RegionDrawing(b, 72, i, w, h); break;
     case kRegionInverts: RegionDrawing(b, 73, i, w, h); break;
     case kClipPaths: ClipPath(b, i, w, h); break;
+    case kBrushedBlits: {
+        // Hatched and pattern brushes in turn, each read by the record's
+        // operation: merged with the source, painted over it, inverted by
+        // it, copied, or taken where the source is 0. Stretched bitmaps
+        // cover the upper or the lower half of the picture, copied ones a
+        // 64 x 48 box.
+        b.Record(37, {int32_t(i % 2 ? kPatternSlot : kHatchSlot)});
+        const int top = i % 4 < 2 ? -(i % 3) : h / 2 - (i % 3);
+        switch (i % 6) {
+        case 0: BrushedBlit(b, 81, 0x00C000CA, -(i % 5), top, w + 7, h / 2 + 5); break;
+        case 1: BrushedBlit(b, 77, 0x00FB0A09, -(i % 5), top, w + 7, h / 2 + 5); break;
+        case 2: BrushedBlit(b, 77, 0x005A0049, -(i % 5), top, w + 7, h / 2 + 5); break;
+        case 3: BrushedBlit(b, 81, 0x00F00021, -(i % 5), top, w + 7, h / 2 + 5); break;
+        case 4: BrushedBlit(b, 76, 0x00B8074A, dx - 32, dy - 24, 0, 0); break;
+        default: BrushedBlit(b, 76, 0x00C000CA, dx - 32, dy - 24, 0, 0); break;
+        }
+        break;
+    }
     default: break;
     }
 }

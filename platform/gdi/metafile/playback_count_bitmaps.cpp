@@ -17,10 +17,13 @@ double PlaybackCount::BrushUnderCost(RECT box, bool ropUsesBrush) const
     return patterned ? FillCost(box, kCombinedPatternPixel) + PatternCost(box) : 0;
 }
 
+// A raster operation that reads the brush, whatever the brush, combines
+// each pixel with it and with the picture's one at a time.
 bool PlaybackCount::AffordDib(RECT box, bool ropUsesBrush, double madePixels)
 {
-    const double pattern = BrushUnderCost(box, ropUsesBrush);
-    return Afford(kShape + madePixels * kPatternMade + FillCost(box, kDibPixel) + pattern);
+    const double perPixel = kDibPixel + (ropUsesBrush ? kBrushedDibPixel : 0);
+    const double pattern = ropUsesBrush ? PatternCost(box) : 0;
+    return Afford(kShape + madePixels * kPatternMade + FillCost(box, perPixel) + pattern);
 }
 
 bool PlaybackCount::AffordBlend(RECT box)

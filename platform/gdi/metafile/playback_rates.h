@@ -39,6 +39,7 @@ const double kFontOpened = 0.2e6;    // a font first drawn with: its faces sized
 const double kNameResolved = 0.2e6;  // a face name first drawn with: looked up in the font configuration
 const double kRenderedPixel = 1;     // a pixel of a glyph's cell, each time it is rendered
 const double kDibPixel = 2.4;        // a pixel of a stretched bitmap
+const double kBrushedDibPixel = 20;  // ... more where its operation reads the brush: combined with it a pixel at a time
 const double kPatternPixel = 1;      // a 32-bit pixel copied from a brush's pattern
 const double kCombinedPatternPixel = 6;  // any other pixel a pattern paints
 const double kPatternConverted = 6;  // a pixel of a pattern's row, converted to the picture's
