@@ -3,8 +3,10 @@
 #include <cstring>
 #include <string>
 
+#include "gdi/face_resolver.h"
 #include "gdi/font.h"
 #include "gdi/metafile/font_cache_model.h"
+#include "gdi/work_meter.h"
 #include "gdi_canvas.h"
 
 namespace {
@@ -107,4 +109,22 @@ TEST(GdiFace, FacesMeasureAsTheirTwinsAndShareTheirInstance)
     work = model.Draw(unknown, U"ab", 100, 10, {});
     EXPECT_EQ(work.fontsOpened + work.namesResolved, 0);
     EXPECT_EQ(model.Draw(times, U"ab", 100, 10, {}).fontsOpened, 1);
+}
+
+// The count's model holds as many face names as the resolver does: names
+// drawn in turn twice, as many as it holds and one more, are resolved as
+// often in the model as the resolver resolves them.
+TEST(GdiFace, ModelResolvesNamesAsOftenAsTheResolver)
+{
+    for (size_t names : {gdi::kFaceNamesHeld, gdi::kFaceNamesHeld + 1}) {
+        gdi::FontCacheModel model;
+        const uint64_t before = gdi::workMeter.namesResolved;
+        uint64_t modelled = 0;
+        for (int round = 0; round < 2; ++round)
+            for (size_t i = 0; i < names; ++i) {
+                const std::string name = "Held " + std::to_string(names) + " " + std::to_string(i);
+                modelled += uint64_t(model.Draw(faceFont(name.c_str(), FF_SWISS), U"a", 100, 10, {}).namesResolved);
+            }
+        EXPECT_EQ(modelled, gdi::workMeter.namesResolved - before) << names;
+    }
 }

@@ -1,6 +1,7 @@
 // The rates of a metafile's playback count, read by the count's own
-// sources alone: whoever tunes the count finds them here, and no drawing
-// code prices its own work.
+// sources and by the tests that hold it to the work the GDI meters:
+// whoever tunes the count finds them here, and no drawing code prices its
+// own work.
 #pragma once
 
 namespace gdi {
