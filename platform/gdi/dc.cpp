@@ -160,33 +160,29 @@ void Target::paintPiece(int y, int a, int e, uint32_t rawValue, int rop2)
         writeRaw(b, x, y, applyRop2(rop2, rawValue, readRaw(b, x, y)) & mask);
 }
 
-// Pieces of a clip of many rectangles are counted as they are painted.
+// The pieces of a clip in bands are counted as they are painted.
 template <class Paint>
 void Target::eachPiece(int y, int x0, int x1, Paint paint)
 {
     if (bands_.empty()) {
         for (const RECT& c : clip) {
             int a = std::max<int>(x0, c.left), e = std::min<int>(x1, c.right);
-            if (y >= c.top && y < c.bottom && a < e) {
-                workMeter.pieces += clip.size() > 1;
+            if (y >= c.top && y < c.bottom && a < e)
                 paint(a, e);
-            }
         }
         return;
     }
     const ClipBand* band = bandOf(y);
     if (!band)
         return;
-    const RECT* last = clip.data() + band->last;
-    for (const RECT* c = firstReaching(*band, x0); c != last && c->left < x1; ++c) {
-        workMeter.pieces++;
+    const RECT* first = firstReaching(*band, x0), *c = first;
+    for (const RECT* last = clip.data() + band->last; c != last && c->left < x1; ++c)
         paint(std::max<int>(x0, c->left), std::min<int>(x1, c->right));
-    }
+    workMeter.pieces += uint64_t(c - first);
 }
 
 void Target::span(int y, int x0, int x1, uint32_t rawValue, int rop2)
 {
-    workMeter.spans++;
     eachPiece(y, x0, x1, [&](int a, int e) { paintPiece(y, a, e, rawValue, rop2); });
 }
 
@@ -201,7 +197,6 @@ void Target::span(int y, int x0, int x1, const Pattern& pattern, int rop2)
         span(y, x0, x1, pattern.raw(), rop2);
         return;
     }
-    workMeter.spans++;
     const Pattern::Row row = pattern.row(y);
     eachPiece(y, x0, x1, [&](int a, int e) { paintPiece(y, a, e, row, rop2); });
 }

@@ -325,13 +325,22 @@ bool strokeDirectly(Target& t, const Pen& pen, const std::vector<POINT>& points,
 void paint(Target& t, const Region& region, const Pattern& paint, int rop2)
 {
     const RECT& bounds = t.bounds;
+    uint64_t spans = 0;
     for (const Band& band : region.bands()) {
         int top = std::max<int>(band.top, bounds.top), bottom = std::min<int>(band.bottom, bounds.bottom);
+        if (bottom <= top)
+            continue;
+        // The spans that reach into the clip's bounds.
+        auto first = std::upper_bound(band.spans.begin(), band.spans.end(), bounds.left,
+                                      [](LONG x, const Span& s) { return x < s.x1; });
+        auto last = std::lower_bound(first, band.spans.end(), bounds.right,
+                                     [](const Span& s, LONG x) { return s.x0 < x; });
         for (int y = top; y < bottom; ++y)
-            for (const Span& s : band.spans)
-                if (s.x1 > bounds.left && s.x0 < bounds.right)
-                    t.span(y, s.x0, s.x1, paint, rop2);
+            for (auto s = first; s != last; ++s)
+                t.span(y, s->x0, s->x1, paint, rop2);
+        spans += uint64_t(bottom - top) * uint64_t(last - first);
     }
+    workMeter.spans += spans;
 }
 
 // Fills the interior with the brush (less what the pen covers, so that each

@@ -14,9 +14,9 @@ struct WorkMeter {
 
     // Pixels painted: 32-bit ones filled by a plain copy or combined by a
     // binary operation, others read and written through their format; those
-    // a pattern paints, copied in runs or one at a time; and the spans and
-    // the pieces a clip of many rectangles cuts them into, painted each on
-    // its own.
+    // a pattern paints, copied in runs or one at a time; the spans of
+    // regions painted, and the pieces a clip of many rectangles cuts spans
+    // into, painted each on its own.
     uint64_t copied32 = 0;
     uint64_t combined32 = 0;
     uint64_t combinedOther = 0;
