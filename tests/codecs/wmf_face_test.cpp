@@ -133,7 +133,8 @@ TEST(WmfFace, ChineseNamesDrawInTheChineseFace)
 // A Windows metafile's face name is read in the code page of its font's
 // text: 黑体 and 宋体 in code page 936 under GB2312 and 宋体 in 932 under
 // Shift-JIS name the Chinese face, as does 宋体 in UTF-8 under the default
-// set, which names no code page; the text is read in the same code page
+// set, which names no code page, and in code page 936 under the ANSI set,
+// whose text is still Windows-1252; the text is read in the same code page
 // ("Q3 图表" or "Q3 表"). The text of a Western font stays one character
 // a byte.
 TEST(WmfFace, NamesAndTextAreReadInTheirCodePage)
@@ -151,6 +152,7 @@ TEST(WmfFace, NamesAndTextAreReadInTheirCodePage)
         {U_GB2312_CHARSET, "\xCB\xCE\xCC\xE5", chart, chinese},
         {U_SHIFTJIS_CHARSET, "\x91\x76\x91\xCC", "Q3 \x95\x5C", u"Q3 \u8868"},
         {U_DEFAULT_CHARSET, "\xE5\xAE\x8B\xE4\xBD\x93", chart, chinese},
+        {U_ANSI_CHARSET, "\xCB\xCE\xCC\xE5", "Q3 \x96", u"Q3 \u2013"},
         {U_ANSI_CHARSET, "WenQuanYi Micro Hei", chart, u"Q3 \u00CD\u00BC\u00B1\u00ED"},
     };
     for (const auto& c : cases) {

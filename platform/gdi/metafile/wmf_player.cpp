@@ -35,11 +35,13 @@ const size_t kHeaderBytes = 18;
 
 // A face name is written in the code page of its font's text. Where the
 // character set names none, a name that is not UTF-8 is in code page 936,
-// as a Chinese system writes it. It is kept in UTF-8, cut where a whole
-// character ends.
+// as a Chinese system writes it; so is one under the ANSI set, whose
+// Western names are plain ASCII and whose others come from a Chinese
+// program naming 宋体 in its own code page. It is kept in UTF-8, cut where
+// a whole character ends.
 void FaceNameToUtf8(LOGFONT& font)
 {
-    const unsigned codePage = codePageOfCharset(font.lfCharSet);
+    const unsigned codePage = font.lfCharSet == ANSI_CHARSET ? 0 : codePageOfCharset(font.lfCharSet);
     if (!codePage && IsValidUtf8(font.lfFaceName))
         return;
     const CString face = CodePageToUtf8(codePage ? codePage : 936, font.lfFaceName);
