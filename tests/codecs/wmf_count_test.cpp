@@ -18,80 +18,31 @@
 #include "gdi/metafile/playback_rates.h"
 #include "gdi/work_meter.h"
 
+#include "EmfBuilder.h"
+
 namespace {
-
-// An enhanced metafile of width x height pixels, a logical unit a pixel,
-// written record by record as the format lays them out.
-class Emf {
-public:
-    Emf(int32_t width, int32_t height)
-    {
-        const int32_t frameWidth = width * 2540 / 96, frameHeight = height * 2540 / 96;
-        Put({1, 100, 0, 0, uint32_t(width), uint32_t(height), 0, 0, uint32_t(frameWidth), uint32_t(frameHeight),
-             0x464D4520, 0x10000, 0, 0, 16, 0, 0, 0, 96 * 100, 96 * 100, 2540, 2540, 0, 0, 0});
-    }
-
-    void Add(uint32_t type, std::vector<int32_t> params)
-    {
-        std::vector<uint32_t> words = {type, uint32_t(8 + 4 * params.size())};
-        words.insert(words.end(), params.begin(), params.end());
-        Put(words);
-        m_records++;
-    }
-
-    // A record whose last parameters are 16-bit values, padded to a word.
-    void Add16(uint32_t type, std::vector<int32_t> params, const std::vector<int16_t>& values)
-    {
-        for (size_t i = 0; i < values.size(); i += 2)
-            params.push_back(int32_t(uint16_t(values[i]) |
-                                     uint32_t(i + 1 < values.size() ? uint16_t(values[i + 1]) : 0) << 16));
-        Add(type, params);
-    }
-
-    std::vector<uint8_t> Finish()
-    {
-        Add(14, {0, 16, 20});
-        const uint32_t total = uint32_t(m_bytes.size()), records = uint32_t(m_records + 1);
-        std::vector<uint8_t> out = m_bytes;
-        for (int i = 0; i < 4; i++) {
-            out[48 + i] = uint8_t(total >> (8 * i));
-            out[52 + i] = uint8_t(records >> (8 * i));
-        }
-        return out;
-    }
-
-private:
-    void Put(const std::vector<uint32_t>& words)
-    {
-        for (uint32_t w : words)
-            for (int i = 0; i < 4; i++)
-                m_bytes.push_back(uint8_t(w >> (8 * i)));
-    }
-    std::vector<uint8_t> m_bytes;
-    int m_records = 0;
-};
 
 enum : int32_t { kPen = 1, kBrush = 2, kFont = 3 };
 const uint32_t kGeometric = 0x10000, kFlat = 0x200, kSquare = 0x100, kMiter = 0x2000;
 
-void UseBrush(Emf& e, uint32_t colour, uint32_t style = 0, uint32_t hatch = 0)
+void UseBrush(EmfBuilder& e, uint32_t colour, uint32_t style = 0, uint32_t hatch = 0)
 {
-    e.Add(39, {kBrush, int32_t(style), int32_t(colour), int32_t(hatch)});
-    e.Add(37, {kBrush});
+    e.Record(39, {kBrush, int32_t(style), int32_t(colour), int32_t(hatch)});
+    e.Record(37, {kBrush});
 }
 
 // An extended pen: its style, width, brush and a user's dashes.
-void UsePen(Emf& e, uint32_t style, int32_t width, uint32_t brushStyle = 0, uint32_t hatch = 0,
+void UsePen(EmfBuilder& e, uint32_t style, int32_t width, uint32_t brushStyle = 0, uint32_t hatch = 0,
          const std::vector<int32_t>& dashes = {})
 {
     std::vector<int32_t> record = {kPen, 0, 0, 0, 0, int32_t(style), width, int32_t(brushStyle), 0x208040,
                                    int32_t(hatch), int32_t(dashes.size())};
     record.insert(record.end(), dashes.begin(), dashes.end());
-    e.Add(95, record);
-    e.Add(37, {kPen});
+    e.Record(95, record);
+    e.Record(37, {kPen});
 }
 
-void NullPen(Emf& e) { e.Add(37, {int32_t(0x80000008)}); }
+void NullPen(EmfBuilder& e) { e.Record(37, {int32_t(0x80000008)}); }
 
 // Bits of a DIB of 24-bit colours, width x height, each pixel its own.
 std::vector<int32_t> DibBits(int width, int height)
@@ -112,33 +63,33 @@ std::vector<int32_t> DibHeader(int width, int height, int bpp = 24)
 }
 
 // A pattern brush of a DIB of 24-bit colours, 13 x 7 unless given.
-void PatternBrush(Emf& e, int width = 13, int height = 7)
+void PatternBrush(EmfBuilder& e, int width = 13, int height = 7)
 {
     std::vector<int32_t> record = {kBrush, 0, 32, 40, 72, 0};
     const std::vector<int32_t> header = DibHeader(width, height), bits = DibBits(width, height);
     record[5] = int32_t(bits.size() * 4);
     record.insert(record.end(), header.begin(), header.end());
     record.insert(record.end(), bits.begin(), bits.end());
-    e.Add(94, record);
-    e.Add(37, {kBrush});
+    e.Record(94, record);
+    e.Record(37, {kBrush});
 }
 
 // An extended pen painting a pattern of a DIB of 24-bit colours.
-void UsePatternPen(Emf& e, int32_t width, int pw, int ph)
+void UsePatternPen(EmfBuilder& e, int32_t width, int pw, int ph)
 {
     const std::vector<int32_t> header = DibHeader(pw, ph), bits = DibBits(pw, ph);
     std::vector<int32_t> record = {kPen, 52, 40, 92, int32_t(bits.size() * 4), int32_t(kGeometric | kFlat), width, 6,
                                    0, 0, 0};
     record.insert(record.end(), header.begin(), header.end());
     record.insert(record.end(), bits.begin(), bits.end());
-    e.Add(95, record);
-    e.Add(37, {kPen});
+    e.Record(95, record);
+    e.Record(37, {kPen});
 }
 
 // A blit of a DIB of 24-bit colours: its fixed part, then its header and
 // bits, their places given at the offsets the fixed part leaves for them,
 // and a mask's, where given, seven fields on.
-void Blit(Emf& e, uint32_t type, std::vector<int32_t> fixed, int width, int height, size_t placeAt,
+void Blit(EmfBuilder& e, uint32_t type, std::vector<int32_t> fixed, int width, int height, size_t placeAt,
           const std::vector<int32_t>& mask = {})
 {
     const std::vector<int32_t> header = DibHeader(width, height), bits = DibBits(width, height);
@@ -158,7 +109,7 @@ void Blit(Emf& e, uint32_t type, std::vector<int32_t> fixed, int width, int heig
         record[maskAt + 3] = int32_t((mask.size() - 12) * 4);
         record.insert(record.end(), mask.begin(), mask.end());
     }
-    e.Add(type, record);
+    e.Record(type, record);
 }
 
 // A mask of one bit a pixel, width x height, its bits alternating by row.
@@ -172,12 +123,12 @@ std::vector<int32_t> Mask(int width, int height)
     return out;
 }
 
-void StretchDib(Emf& e, int x, int y, int width, int height, int sw, int sh, uint32_t rop)
+void StretchDib(EmfBuilder& e, int x, int y, int width, int height, int sw, int sh, uint32_t rop)
 {
     Blit(e, 81, {0, 0, 0, 0, x, y, 0, 0, sw, sh, 0, 0, 0, 0, 0, int32_t(rop), width, height}, sw, sh, 10);
 }
 
-void StretchBlt(Emf& e, int x, int y, int width, int height, int sw, int sh, uint32_t rop)
+void StretchBlt(EmfBuilder& e, int x, int y, int width, int height, int sw, int sh, uint32_t rop)
 {
     std::vector<int32_t> fixed = {0, 0, 0, 0, x, y, width, height, int32_t(rop), 0, 0, 0x3F800000, 0, 0,
                                   0x3F800000, 0, 0, 0, 0, 0, 0, 0, 0, sw, sh};
@@ -186,7 +137,7 @@ void StretchBlt(Emf& e, int x, int y, int width, int height, int sw, int sh, uin
 
 // A gradient record, written as the format lays it out: rectangles' mesh
 // after the vertices.
-void Gradient(Emf& e, uint32_t mode, const std::vector<std::array<int32_t, 2>>& points,
+void Gradient(EmfBuilder& e, uint32_t mode, const std::vector<std::array<int32_t, 2>>& points,
               const std::vector<int32_t>& mesh)
 {
     const int32_t shapes = int32_t(mesh.size() / (mode == 2 ? 3 : 2));
@@ -197,7 +148,7 @@ void Gradient(Emf& e, uint32_t mode, const std::vector<std::array<int32_t, 2>>& 
         k++;
     }
     record.insert(record.end(), mesh.begin(), mesh.end());
-    e.Add(118, record);
+    e.Record(118, record);
 }
 
 // A region's data of rectangles (left, top, right, bottom each), its size
@@ -221,17 +172,17 @@ std::vector<int32_t> Checker(int w, int h, int cw, int ch, int dx = 0, int dy = 
     return rects;
 }
 
-void Font(Emf& e, int32_t height, const std::u16string& face = u"Arial", int32_t escapement = 0)
+void Font(EmfBuilder& e, int32_t height, const std::u16string& face = u"Arial", int32_t escapement = 0)
 {
     std::vector<int32_t> font = {kFont, -height, 0, escapement, escapement, 400, 0, 0};
     for (size_t i = 0; i < 32; i += 2)
         font.push_back(int32_t((i < face.size() ? face[i] : 0) | (i + 1 < face.size() ? face[i + 1] : 0) << 16));
-    e.Add(82, font);
-    e.Add(37, {kFont});
+    e.Record(82, font);
+    e.Record(37, {kFont});
 }
 
 // Text at (x, y), each character the spacing from the last where given.
-void Text(Emf& e, int x, int y, const std::u16string& text, uint32_t options = 0, std::array<int32_t, 4> rect = {},
+void Text(EmfBuilder& e, int x, int y, const std::u16string& text, uint32_t options = 0, std::array<int32_t, 4> rect = {},
           int32_t spacing = 0)
 {
     std::vector<int16_t> units(text.begin(), text.end());
@@ -240,7 +191,7 @@ void Text(Emf& e, int x, int y, const std::u16string& text, uint32_t options = 0
     const int32_t dx = spacing ? int32_t(76 + 2 * units.size()) : 0;
     for (size_t i = 0; spacing && i < text.size(); i++)
         units.insert(units.end(), {int16_t(spacing), 0});
-    e.Add16(84, {0, 0, 0, 0, 1, 0, 0, x, y, int32_t(text.size()), 76, int32_t(options), rect[0], rect[1], rect[2],
+    e.Record16(84, {0, 0, 0, 0, 1, 0, 0, x, y, int32_t(text.size()), 76, int32_t(options), rect[0], rect[1], rect[2],
                  rect[3], dx}, units);
 }
 
@@ -254,9 +205,9 @@ std::vector<int16_t> Zigzag(int count, int x0, int y0, int dx, int dy)
     return points;
 }
 
-void Poly(Emf& e, uint32_t type, const std::vector<int16_t>& points)
+void Poly(EmfBuilder& e, uint32_t type, const std::vector<int16_t>& points)
 {
-    e.Add16(type, {0, 0, 0, 0, int32_t(points.size() / 2)}, points);
+    e.Record16(type, {0, 0, 0, 0, int32_t(points.size() / 2)}, points);
 }
 
 // A region record: its fields before the region's size, those after it,
@@ -281,15 +232,15 @@ std::vector<int16_t> Rings(int count, int points, int width)
     return out;
 }
 
-void PolyPolygon(Emf& e, int rings, const std::vector<int16_t>& points)
+void PolyPolygon(EmfBuilder& e, int rings, const std::vector<int16_t>& points)
 {
     std::vector<int32_t> params = {0, 0, 0, 0, rings, int32_t(points.size() / 2)};
     for (int r = 0; r < rings; r++)
         params.push_back(int32_t(points.size() / 2 / size_t(rings)));
-    e.Add16(91, params, points);
+    e.Record16(91, params, points);
 }
 
-void Turn(Emf& e, float degrees)
+void Turn(EmfBuilder& e, float degrees)
 {
     const float c = float(std::cos(degrees * M_PI / 180)), n = float(std::sin(degrees * M_PI / 180));
     std::vector<int32_t> words;
@@ -298,7 +249,7 @@ void Turn(Emf& e, float degrees)
         memcpy(&w, &v, 4);
         words.push_back(w);
     }
-    e.Add(35, words);
+    e.Record(35, words);
 }
 
 const int kFar[2] = {4100, 1100};  // a picture larger than the cache
@@ -369,58 +320,58 @@ Cost Play(const std::vector<uint8_t>& bytes, int width, int height, const Held& 
 struct Drawing {
     const char* name;
     int width, height;
-    std::function<void(Emf&)> prepare;  // what is drawn before it, played alone too
-    std::function<void(Emf&)> draw;
+    std::function<void(EmfBuilder&)> prepare;  // what is drawn before it, played alone too
+    std::function<void(EmfBuilder&)> draw;
     Held held;    // the work it is held to besides kHeld, at its rate
     double most;  // how many times its work its charge may be; 0 where it is charged beyond its work
 };
 
 // The work of each kind of drawing the count prices.
 const Drawing kDrawings[] = {
-    {"polygon fill", 400, 300, [](Emf& e) { UseBrush(e, 0x3060C0); NullPen(e); },
-     [](Emf& e) { Poly(e, 86, Zigzag(60, 5, 3, 6, 290)); },
+    {"polygon fill", 400, 300, [](EmfBuilder& e) { UseBrush(e, 0x3060C0); NullPen(e); },
+     [](EmfBuilder& e) { Poly(e, 86, Zigzag(60, 5, 3, 6, 290)); },
      {{&WorkMeter::scannedRows, kShapeRow}, {&WorkMeter::crossings, kCrossing}}, 2},
-    {"thin lines walked", 400, 300, [](Emf&) {}, [](Emf& e) { Poly(e, 87, Zigzag(60, 5, 3, 6, 290)); },
+    {"thin lines walked", 400, 300, [](EmfBuilder&) {}, [](EmfBuilder& e) { Poly(e, 87, Zigzag(60, 5, 3, 6, 290)); },
      {{&WorkMeter::lineSteps, kWalkedStep}, {&WorkMeter::segments, kSegment}}, 2},
-    {"thin lines walked far", kFar[0], kFar[1], [](Emf&) {}, [](Emf& e) { Poly(e, 87, Zigzag(60, 5, 3, 60, 1090)); },
+    {"thin lines walked far", kFar[0], kFar[1], [](EmfBuilder&) {}, [](EmfBuilder& e) { Poly(e, 87, Zigzag(60, 5, 3, 60, 1090)); },
      {{&WorkMeter::lineSteps, kFarWalkedStep}, {&WorkMeter::segments, kSegment}}, 2},
-    {"thin lines gathered", 400, 300, [](Emf& e) { e.Add(20, {7}); },
-     [](Emf& e) { Poly(e, 87, Zigzag(60, 5, 3, 6, 290)); },
+    {"thin lines gathered", 400, 300, [](EmfBuilder& e) { e.Record(20, {7}); },
+     [](EmfBuilder& e) { Poly(e, 87, Zigzag(60, 5, 3, 6, 290)); },
      {{&WorkMeter::lineSteps, kStrokeStep}, {&WorkMeter::spans, kStrokeRow}, {&WorkMeter::segments, kSegment}}, 2},
-    {"wide polyline", 400, 300, [](Emf& e) { UsePen(e, kGeometric, 9); },
-     [](Emf& e) { Poly(e, 87, Zigzag(20, 5, 3, 19, 290)); }, kWideStroke, 2},
-    {"round joins", 400, 300, [](Emf& e) { UsePen(e, kGeometric, 9); },
-     [](Emf& e) { Poly(e, 87, Zigzag(150, 5, 100, 2, 4)); }, kWideStroke, 2},
-    {"mitered polyline", 400, 300, [](Emf& e) { e.Add(58, {1000}); UsePen(e, kGeometric | kMiter | kFlat, 9); },
-     [](Emf& e) { Poly(e, 87, Zigzag(40, 5, 135, 1, 30)); },
+    {"wide polyline", 400, 300, [](EmfBuilder& e) { UsePen(e, kGeometric, 9); },
+     [](EmfBuilder& e) { Poly(e, 87, Zigzag(20, 5, 3, 19, 290)); }, kWideStroke, 2},
+    {"round joins", 400, 300, [](EmfBuilder& e) { UsePen(e, kGeometric, 9); },
+     [](EmfBuilder& e) { Poly(e, 87, Zigzag(150, 5, 100, 2, 4)); }, kWideStroke, 2},
+    {"mitered polyline", 400, 300, [](EmfBuilder& e) { e.Record(58, {1000}); UsePen(e, kGeometric | kMiter | kFlat, 9); },
+     [](EmfBuilder& e) { Poly(e, 87, Zigzag(40, 5, 135, 1, 30)); },
      {{&WorkMeter::segmentRows, kStrokeRow}, {&WorkMeter::joinRows, kCrossing}, {&WorkMeter::segments, kSegment}}, 2},
-    {"steep wide line", 300, 200, [](Emf& e) { UsePen(e, kGeometric | kFlat, 3); },
-     [](Emf& e) { Poly(e, 87, {20, 0, 40, 199}); }, kWideStroke, 2},
-    {"steep hatched line", 300, 200, [](Emf& e) { UsePen(e, kGeometric | kFlat, 3, 2, 5); },
-     [](Emf& e) { Poly(e, 87, {20, 0, 40, 199}); }, kWideStroke, 2},
-    {"steep pattern line", 300, 200, [](Emf& e) { UsePatternPen(e, 3, 64, 48); },
-     [](Emf& e) { Poly(e, 87, {20, 0, 40, 199}); }, kWideStroke, 2},
-    {"dashed line", 400, 300, [](Emf& e) { UsePen(e, kGeometric | 1 | kSquare, 12); },
-     [](Emf& e) { Poly(e, 87, {5, 100, 395, 130}); },
+    {"steep wide line", 300, 200, [](EmfBuilder& e) { UsePen(e, kGeometric | kFlat, 3); },
+     [](EmfBuilder& e) { Poly(e, 87, {20, 0, 40, 199}); }, kWideStroke, 2},
+    {"steep hatched line", 300, 200, [](EmfBuilder& e) { UsePen(e, kGeometric | kFlat, 3, 2, 5); },
+     [](EmfBuilder& e) { Poly(e, 87, {20, 0, 40, 199}); }, kWideStroke, 2},
+    {"steep pattern line", 300, 200, [](EmfBuilder& e) { UsePatternPen(e, 3, 64, 48); },
+     [](EmfBuilder& e) { Poly(e, 87, {20, 0, 40, 199}); }, kWideStroke, 2},
+    {"dashed line", 400, 300, [](EmfBuilder& e) { UsePen(e, kGeometric | 1 | kSquare, 12); },
+     [](EmfBuilder& e) { Poly(e, 87, {5, 100, 395, 130}); },
      {{&WorkMeter::segmentRows, kStrokeRow}, {&WorkMeter::joinRows, kPenPoint}, {&WorkMeter::segments, kSegment},
       {&WorkMeter::strokes, kSegment}}, 2},
-    {"steep wide line far", kFar[0], kFar[1], [](Emf& e) { UsePen(e, kGeometric | kFlat, 3); },
-     [](Emf& e) { Poly(e, 87, {20, 0, 40, 1099}); }, kWideStroke, 2},
-    {"steep hatched line far", kFar[0], kFar[1], [](Emf& e) { UsePen(e, kGeometric | kFlat, 3, 2, 5); },
-     [](Emf& e) { Poly(e, 87, {20, 0, 40, 1099}); },
+    {"steep wide line far", kFar[0], kFar[1], [](EmfBuilder& e) { UsePen(e, kGeometric | kFlat, 3); },
+     [](EmfBuilder& e) { Poly(e, 87, {20, 0, 40, 1099}); }, kWideStroke, 2},
+    {"steep hatched line far", kFar[0], kFar[1], [](EmfBuilder& e) { UsePen(e, kGeometric | kFlat, 3, 2, 5); },
+     [](EmfBuilder& e) { Poly(e, 87, {20, 0, 40, 1099}); },
      {{&WorkMeter::segmentRows, kStrokeRow + kFarPatternRow}, {&WorkMeter::segments, kSegment}}, 2},
     {"dashes beyond", 1200, 900,
-     [](Emf& e) { e.Add(58, {10}); UsePen(e, kGeometric | 7 | kSquare | kMiter, 20, 0, 0, {1, 1}); },
-     [](Emf& e) { Poly(e, 87, {-60, -40, 1260, -40, 1260, -60, -60, -60}); }, {{&WorkMeter::strokes, kSegment}}, 0},
-    {"rings", 400, 300, [](Emf& e) { UseBrush(e, 0x3060C0); NullPen(e); },
-     [](Emf& e) { PolyPolygon(e, 8, Rings(8, 12, 45)); },
+     [](EmfBuilder& e) { e.Record(58, {10}); UsePen(e, kGeometric | 7 | kSquare | kMiter, 20, 0, 0, {1, 1}); },
+     [](EmfBuilder& e) { Poly(e, 87, {-60, -40, 1260, -40, 1260, -60, -60, -60}); }, {{&WorkMeter::strokes, kSegment}}, 0},
+    {"rings", 400, 300, [](EmfBuilder& e) { UseBrush(e, 0x3060C0); NullPen(e); },
+     [](EmfBuilder& e) { PolyPolygon(e, 8, Rings(8, 12, 45)); },
      {{&WorkMeter::scannedRows, kRegionRow}, {&WorkMeter::crossings, kCrossing},
       {&WorkMeter::combinedParts, kJoinedPart}}, 2},
-    {"rings beyond the picture", 400, 300, [](Emf& e) { UseBrush(e, 0x3060C0); NullPen(e); },
-     [](Emf& e) { PolyPolygon(e, 2, {10, -30000, 200, 30000, 390, -30000, 20, -30000, 200, 29000, 380, -30000}); },
+    {"rings beyond the picture", 400, 300, [](EmfBuilder& e) { UseBrush(e, 0x3060C0); NullPen(e); },
+     [](EmfBuilder& e) { PolyPolygon(e, 2, {10, -30000, 200, 30000, 390, -30000, 20, -30000, 200, 29000, 380, -30000}); },
      {{&WorkMeter::scannedRows, kRegionRow}}, 2},
-    {"rings joining a tall one", 400, 300, [](Emf& e) { UseBrush(e, 0x3060C0); NullPen(e); },
-     [](Emf& e) {
+    {"rings joining a tall one", 400, 300, [](EmfBuilder& e) { UseBrush(e, 0x3060C0); NullPen(e); },
+     [](EmfBuilder& e) {
          std::vector<int16_t> points = {5, 3, 200, 298, 395, 10};
          for (int r = 0; r < 7; r++)
              points.insert(points.end(),
@@ -428,124 +379,124 @@ const Drawing kDrawings[] = {
          PolyPolygon(e, 8, points);
      },
      {{&WorkMeter::madeBands, kCombinedRow}}, 2},
-    {"stroked rings", 400, 300, [](Emf& e) { UseBrush(e, 0x3060C0); UsePen(e, kGeometric, 5); },
-     [](Emf& e) { PolyPolygon(e, 4, Rings(4, 6, 90)); },
+    {"stroked rings", 400, 300, [](EmfBuilder& e) { UseBrush(e, 0x3060C0); UsePen(e, kGeometric, 5); },
+     [](EmfBuilder& e) { PolyPolygon(e, 4, Rings(4, 6, 90)); },
      {{&WorkMeter::segmentRows, kStrokeRow}, {&WorkMeter::joinRows, kPenPoint}, {&WorkMeter::segments, kSegment}}, 2},
-    {"ellipse", 400, 300, [](Emf& e) { UseBrush(e, 0x3060C0); UsePen(e, kGeometric, 5); },
-     [](Emf& e) { e.Add(42, {20, 10, 380, 290}); },
+    {"ellipse", 400, 300, [](EmfBuilder& e) { UseBrush(e, 0x3060C0); UsePen(e, kGeometric, 5); },
+     [](EmfBuilder& e) { e.Record(42, {20, 10, 380, 290}); },
      {{&WorkMeter::scannedRows, kShapeRow}, {&WorkMeter::combinedParts, kJoinedPart}}, 2},
-    {"thin ellipse", 400, 300, [](Emf& e) { e.Add(18, {1}); UseBrush(e, 0x3060C0, 2, 5); },
-     [](Emf& e) { e.Add(42, {20, 10, 380, 290}); },
+    {"thin ellipse", 400, 300, [](EmfBuilder& e) { e.Record(18, {1}); UseBrush(e, 0x3060C0, 2, 5); },
+     [](EmfBuilder& e) { e.Record(42, {20, 10, 380, 290}); },
      {{&WorkMeter::scannedRows, kShapeRow}, {&WorkMeter::combinedParts, kJoinedPart}}, 2},
-    {"rectangle wide pen", 400, 300, [](Emf& e) { UseBrush(e, 0x3060C0); UsePen(e, kGeometric, 15); },
-     [](Emf& e) { e.Add(43, {20, 10, 380, 290}); }, kWideStroke, 2},
-    {"pattern rectangle", 400, 300, [](Emf& e) { PatternBrush(e, 64, 48); NullPen(e); },
-     [](Emf& e) { e.Add(43, {20, 10, 90, 60}); }, {}, 2},
-    {"pixels set beyond", 400, 300, [](Emf&) {},
-     [](Emf& e) { for (int k = 0; k < 20; k++) e.Add(15, {k * 7, 300 + k * 5, 0x102030}); }, {}, 2},
-    {"beziers beyond", 400, 300, [](Emf&) {},
-     [](Emf& e) { Poly(e, 85, {-30000, -30000, -30000, -29900, 30000, -30000, -30000, -29000}); },
+    {"rectangle wide pen", 400, 300, [](EmfBuilder& e) { UseBrush(e, 0x3060C0); UsePen(e, kGeometric, 15); },
+     [](EmfBuilder& e) { e.Record(43, {20, 10, 380, 290}); }, kWideStroke, 2},
+    {"pattern rectangle", 400, 300, [](EmfBuilder& e) { PatternBrush(e, 64, 48); NullPen(e); },
+     [](EmfBuilder& e) { e.Record(43, {20, 10, 90, 60}); }, {}, 2},
+    {"pixels set beyond", 400, 300, [](EmfBuilder&) {},
+     [](EmfBuilder& e) { for (int k = 0; k < 20; k++) e.Record(15, {k * 7, 300 + k * 5, 0x102030}); }, {}, 2},
+    {"beziers beyond", 400, 300, [](EmfBuilder&) {},
+     [](EmfBuilder& e) { Poly(e, 85, {-30000, -30000, -30000, -29900, 30000, -30000, -30000, -29000}); },
      {{&WorkMeter::segments, kSegment}}, 0},
-    {"dib copy", 300, 200, [](Emf&) {}, [](Emf& e) { StretchDib(e, 3, 2, 290, 190, 29, 19, 0x00CC0020); }, {}, 2},
-    {"dib mergecopy hatch", 300, 200, [](Emf& e) { UseBrush(e, 0x2080C0, 2, 5); },
-     [](Emf& e) { StretchDib(e, 3, 2, 290, 190, 29, 19, 0x00C000CA); }, {}, 2},
-    {"stretchblt patpaint pattern", 300, 200, [](Emf& e) { PatternBrush(e); },
-     [](Emf& e) { StretchBlt(e, 3, 2, 290, 190, 29, 19, 0x00FB0A09); }, {}, 2},
-    {"mask blit", 300, 200, [](Emf&) {},
-     [](Emf& e) {
+    {"dib copy", 300, 200, [](EmfBuilder&) {}, [](EmfBuilder& e) { StretchDib(e, 3, 2, 290, 190, 29, 19, 0x00CC0020); }, {}, 2},
+    {"dib mergecopy hatch", 300, 200, [](EmfBuilder& e) { UseBrush(e, 0x2080C0, 2, 5); },
+     [](EmfBuilder& e) { StretchDib(e, 3, 2, 290, 190, 29, 19, 0x00C000CA); }, {}, 2},
+    {"stretchblt patpaint pattern", 300, 200, [](EmfBuilder& e) { PatternBrush(e); },
+     [](EmfBuilder& e) { StretchBlt(e, 3, 2, 290, 190, 29, 19, 0x00FB0A09); }, {}, 2},
+    {"mask blit", 300, 200, [](EmfBuilder&) {},
+     [](EmfBuilder& e) {
          std::vector<int32_t> fixed = {0, 0, 0, 0, 3, 2, 290, 190, int32_t(0xCCAA0020), 0, 0, 0x3F800000, 0, 0,
                                        0x3F800000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
          Blit(e, 78, fixed, 290, 190, 19, Mask(290, 190));
      }, {}, 2},
-    {"plg blit", 300, 200, [](Emf&) {},
-     [](Emf& e) {
+    {"plg blit", 300, 200, [](EmfBuilder&) {},
+     [](EmfBuilder& e) {
          std::vector<int32_t> fixed = {0, 0, 0, 0, 10, 5, 12, 5, 50, 195, 0, 0, 29, 19, 0x3F800000, 0, 0,
                                        0x3F800000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
          Blit(e, 79, fixed, 29, 19, 22, Mask(29, 19));
      }, {{&WorkMeter::scannedRows, kShapeRow}}, 2},
-    {"alpha blend", 300, 200, [](Emf&) {},
-     [](Emf& e) {
+    {"alpha blend", 300, 200, [](EmfBuilder&) {},
+     [](EmfBuilder& e) {
          std::vector<int32_t> fixed = {0, 0, 0, 0, 3, 2, 290, 190, 200 << 16, 0, 0, 0x3F800000, 0, 0,
                                        0x3F800000, 0, 0, 0, 0, 0, 0, 0, 0, 29, 19};
          Blit(e, 114, fixed, 29, 19, 19);
      }, {}, 2},
-    {"transparent blt", 300, 200, [](Emf&) {},
-     [](Emf& e) {
+    {"transparent blt", 300, 200, [](EmfBuilder&) {},
+     [](EmfBuilder& e) {
          std::vector<int32_t> fixed = {0, 0, 0, 0, 3, 2, 290, 190, 0x307050, 0, 0, 0x3F800000, 0, 0,
                                        0x3F800000, 0, 0, 0, 0, 0, 0, 0, 0, 29, 19};
          Blit(e, 116, fixed, 29, 19, 19);
      }, {}, 2},
-    {"gradient rect", 400, 300, [](Emf&) {}, [](Emf& e) { Gradient(e, 0, {{3, 2}, {397, 298}}, {0, 1}); }, {}, 2},
-    {"gradient triangle", 400, 300, [](Emf&) {},
-     [](Emf& e) { Gradient(e, 2, {{3, 2}, {397, 10}, {30, 298}}, {0, 1, 2}); },
+    {"gradient rect", 400, 300, [](EmfBuilder&) {}, [](EmfBuilder& e) { Gradient(e, 0, {{3, 2}, {397, 298}}, {0, 1}); }, {}, 2},
+    {"gradient triangle", 400, 300, [](EmfBuilder&) {},
+     [](EmfBuilder& e) { Gradient(e, 2, {{3, 2}, {397, 10}, {30, 298}}, {0, 1, 2}); },
      {{&WorkMeter::scannedRows, kGradientRow}}, 2},
-    {"pattern fill", 400, 300, [](Emf& e) { PatternBrush(e); },
-     [](Emf& e) { e.Add(76, {0, 0, 0, 0, 5, 5, 390, 290, 0x00F00021, 0, 0, 0x3F800000, 0, 0, 0x3F800000, 0, 0, 0,
+    {"pattern fill", 400, 300, [](EmfBuilder& e) { PatternBrush(e); },
+     [](EmfBuilder& e) { e.Record(76, {0, 0, 0, 0, 5, 5, 390, 290, 0x00F00021, 0, 0, 0x3F800000, 0, 0, 0x3F800000, 0, 0, 0,
                              0, 0, 0, 0, 0}); }, {}, 2},
-    {"pattern made", 400, 300, [](Emf&) {}, [](Emf& e) { PatternBrush(e, 64, 48); }, {}, 2},
-    {"text", 400, 300, [](Emf& e) { Font(e, 30); Text(e, 10, 50, u"WMBQ Hello text", 2, {5, 30, 300, 60}); },
-     [](Emf& e) { Text(e, 10, 100, u"WMBQ Hello text", 2, {5, 80, 300, 110}); }, {}, 3},
-    {"turned text", 400, 300, [](Emf& e) { Font(e, 30, u"Arial", 450); Text(e, 100, 150, u"WMBQ Hello"); },
-     [](Emf& e) { Text(e, 100, 200, u"WMBQ Hello"); }, {{&WorkMeter::scannedRows, kShapeRow}}, 3},
-    {"text far", kFar[0], kFar[1], [](Emf& e) { Font(e, 30); Text(e, 10, 50, u"WMBQ Hello text"); },
-     [](Emf& e) { Text(e, 10, 100, u"WMBQ Hello text"); }, {{&WorkMeter::glyphRows, kFarGlyphRow}}, 3},
-    {"large text in a font of its own", 600, 300, [](Emf&) {},
-     [](Emf& e) { Font(e, 151, u"Courier New"); Text(e, 10, 200, u"WMBQ@&"); }, {}, 0},
-    {"spaced text", 1200, 300, [](Emf& e) { e.Add(25, {0x102030}); Font(e, 30); Text(e, 10, 50, u"ii", 0, {}, 350); },
-     [](Emf& e) { Text(e, 10, 100, u"iii", 0, {}, 350); }, {}, 3},
-    {"clip of rects", 400, 300, [](Emf&) {},
-     [](Emf& e) {
+    {"pattern made", 400, 300, [](EmfBuilder&) {}, [](EmfBuilder& e) { PatternBrush(e, 64, 48); }, {}, 2},
+    {"text", 400, 300, [](EmfBuilder& e) { Font(e, 30); Text(e, 10, 50, u"WMBQ Hello text", 2, {5, 30, 300, 60}); },
+     [](EmfBuilder& e) { Text(e, 10, 100, u"WMBQ Hello text", 2, {5, 80, 300, 110}); }, {}, 3},
+    {"turned text", 400, 300, [](EmfBuilder& e) { Font(e, 30, u"Arial", 450); Text(e, 100, 150, u"WMBQ Hello"); },
+     [](EmfBuilder& e) { Text(e, 100, 200, u"WMBQ Hello"); }, {{&WorkMeter::scannedRows, kShapeRow}}, 3},
+    {"text far", kFar[0], kFar[1], [](EmfBuilder& e) { Font(e, 30); Text(e, 10, 50, u"WMBQ Hello text"); },
+     [](EmfBuilder& e) { Text(e, 10, 100, u"WMBQ Hello text"); }, {{&WorkMeter::glyphRows, kFarGlyphRow}}, 3},
+    {"large text in a font of its own", 600, 300, [](EmfBuilder&) {},
+     [](EmfBuilder& e) { Font(e, 151, u"Courier New"); Text(e, 10, 200, u"WMBQ@&"); }, {}, 0},
+    {"spaced text", 1200, 300, [](EmfBuilder& e) { e.Record(25, {0x102030}); Font(e, 30); Text(e, 10, 50, u"ii", 0, {}, 350); },
+     [](EmfBuilder& e) { Text(e, 10, 100, u"iii", 0, {}, 350); }, {}, 3},
+    {"clip of rects", 400, 300, [](EmfBuilder&) {},
+     [](EmfBuilder& e) {
          std::vector<int32_t> rects;
          for (int k = 0; k < 1024; k++)
              rects.insert(rects.end(), {k % 100 * 4, k / 100 * 4, k % 100 * 4 + 2, k / 100 * 4 + 2});
-         e.Add(75, RegionRecord({}, {5}, rects, 400, 300));
+         e.Record(75, RegionRecord({}, {5}, rects, 400, 300));
      }, {{&WorkMeter::mergedSpans, kClipPart}}, 2},
-    {"clip rects", 400, 300, [](Emf&) {},
-     [](Emf& e) {
+    {"clip rects", 400, 300, [](EmfBuilder&) {},
+     [](EmfBuilder& e) {
          for (int k = 0; k < 10; k++)
-             e.Add(29, {k * 30, k * 20, k * 30 + 7, k * 20 + 5});
-         e.Add(30, {3, 2, 390, 280});
-         e.Add(26, {3, -2});
+             e.Record(29, {k * 30, k * 20, k * 30 + 7, k * 20 + 5});
+         e.Record(30, {3, 2, 390, 280});
+         e.Record(26, {3, -2});
      }, {{&WorkMeter::combinedParts, kJoinedPart}}, 2},
     {"fill under columns", 400, 300,
-     [](Emf& e) {
+     [](EmfBuilder& e) {
          std::vector<int32_t> columns;
          for (int x = 0; x < 400; x += 2)
              columns.insert(columns.end(), {x, 0, x + 1, 300});
-         e.Add(75, RegionRecord({}, {5}, columns, 400, 300));
+         e.Record(75, RegionRecord({}, {5}, columns, 400, 300));
          UseBrush(e, 0x3060C0);
          NullPen(e);
      },
-     [](Emf& e) { e.Add(43, {-5, -5, 405, 305}); }, {}, 2},
-    {"saved states", 400, 300, [](Emf&) {}, [](Emf& e) { e.Add(33, {}); e.Add(33, {}); }, {}, 2},
-    {"fill region", 400, 300, [](Emf& e) { UseBrush(e, 0x3060C0); },
-     [](Emf& e) { e.Add(71, RegionRecord({0, 0, 400, 300}, {kBrush}, Checker(400, 300, 8, 6), 400, 300)); },
+     [](EmfBuilder& e) { e.Record(43, {-5, -5, 405, 305}); }, {}, 2},
+    {"saved states", 400, 300, [](EmfBuilder&) {}, [](EmfBuilder& e) { e.Record(33, {}); e.Record(33, {}); }, {}, 2},
+    {"fill region", 400, 300, [](EmfBuilder& e) { UseBrush(e, 0x3060C0); },
+     [](EmfBuilder& e) { e.Record(71, RegionRecord({0, 0, 400, 300}, {kBrush}, Checker(400, 300, 8, 6), 400, 300)); },
      kRegion, 2},
-    {"frame region", 400, 300, [](Emf& e) { UseBrush(e, 0x3060C0); },
-     [](Emf& e) { e.Add(72, RegionRecord({0, 0, 400, 300}, {kBrush, 3, 20}, Checker(400, 300, 8, 6), 400, 300)); },
+    {"frame region", 400, 300, [](EmfBuilder& e) { UseBrush(e, 0x3060C0); },
+     [](EmfBuilder& e) { e.Record(72, RegionRecord({0, 0, 400, 300}, {kBrush, 3, 20}, Checker(400, 300, 8, 6), 400, 300)); },
      kRegion, 2},
-    {"invert region", 400, 300, [](Emf&) {},
-     [](Emf& e) { e.Add(73, RegionRecord({0, 0, 400, 300}, {}, Checker(400, 300, 8, 6), 400, 300)); },
+    {"invert region", 400, 300, [](EmfBuilder&) {},
+     [](EmfBuilder& e) { e.Record(73, RegionRecord({0, 0, 400, 300}, {}, Checker(400, 300, 8, 6), 400, 300)); },
      kRegion, 2},
-    {"turned region", 400, 300, [](Emf& e) { UseBrush(e, 0x3060C0); Turn(e, 30); },
-     [](Emf& e) { e.Add(71, RegionRecord({0, 0, 400, 300}, {kBrush}, Checker(300, 100, 10, 10, 100, -60), 400, 300)); },
+    {"turned region", 400, 300, [](EmfBuilder& e) { UseBrush(e, 0x3060C0); Turn(e, 30); },
+     [](EmfBuilder& e) { e.Record(71, RegionRecord({0, 0, 400, 300}, {kBrush}, Checker(300, 100, 10, 10, 100, -60), 400, 300)); },
      {{&WorkMeter::spans, kRegionSpan}, {&WorkMeter::scannedRows, kShapeRow}, {&WorkMeter::crossings, kCrossing},
       {&WorkMeter::combinedParts, kJoinedPart}}, 2},
-    {"clip path", 400, 300, [](Emf&) {},
-     [](Emf& e) {
-         e.Add(59, {});
+    {"clip path", 400, 300, [](EmfBuilder&) {},
+     [](EmfBuilder& e) {
+         e.Record(59, {});
          for (int f = 0; f < 6; f++)
              Poly(e, 86, {int16_t(10 + f * 60), 2, int16_t(60 + f * 60), 150, int16_t(10 + f * 60), 298});
-         e.Add(60, {});
-         e.Add(67, {5});
+         e.Record(60, {});
+         e.Record(67, {5});
      },
      kFigures, 2},
-    {"zigzag clip path", 400, 300, [](Emf&) {},
-     [](Emf& e) {
-         e.Add(59, {});
+    {"zigzag clip path", 400, 300, [](EmfBuilder&) {},
+     [](EmfBuilder& e) {
+         e.Record(59, {});
          Poly(e, 86, Zigzag(60, 5, 3, 6, 290));
-         e.Add(60, {});
-         e.Add(67, {5});
+         e.Record(60, {});
+         e.Record(67, {5});
      },
      kFigures, 2},
 };
@@ -559,7 +510,7 @@ const Drawing kDrawings[] = {
 TEST(MetafileCount, ChargesCoverTheWorkOfEveryKindOfDrawing)
 {
     for (const Drawing& d : kDrawings) {
-        Emf base(d.width, d.height), full(d.width, d.height);
+        EmfBuilder base(d.width, d.height, 16), full(d.width, d.height, 16);
         d.prepare(base);
         d.prepare(full);
         d.draw(full);
@@ -567,8 +518,9 @@ TEST(MetafileCount, ChargesCoverTheWorkOfEveryKindOfDrawing)
         held.insert(held.end(), d.held.begin(), d.held.end());
         // Fonts and names the drawing before opens stay open: played once
         // first, they cost the same in both.
-        Play(base.Finish(), d.width, d.height, held);
-        const Cost before = Play(base.Finish(), d.width, d.height, held);
+        const std::vector<uint8_t> first = base.Finish();
+        Play(first, d.width, d.height, held);
+        const Cost before = Play(first, d.width, d.height, held);
         const Cost after = Play(full.Finish(), d.width, d.height, held);
         const double charge = after.charge - before.charge, work = after.work - before.work;
         EXPECT_TRUE(after.drawn) << d.name;
