@@ -35,6 +35,12 @@ std::string Convert(const char* text, const char* to, const char* from, const ch
             iconv(converter, nullptr, nullptr, nullptr, nullptr);
         }
     }
+    // Code pages that combine marks hold the last character back until
+    // the converter is flushed.
+    char* out = block;
+    size_t outLeft = sizeof block;
+    iconv(converter, nullptr, nullptr, &out, &outLeft);
+    result.append(block, static_cast<size_t>(out - block));
     iconv_close(converter);
     return result;
 }

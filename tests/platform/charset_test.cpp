@@ -28,6 +28,20 @@ TEST(Charset, UnconvertibleBytesAreReplacedNotDropped)
     EXPECT_EQ(Utf8ToCp936("\xf0\x9f\x98\x80x"), "????x"); // outside code page 936: each byte replaced
 }
 
+// The code pages that combine marks give their last character too, and a
+// lead byte whose trail the code page lacks is one unknown character: the
+// byte after it is read on its own.
+TEST(Charset, CodePagesGiveEveryCharacter)
+{
+    EXPECT_EQ(CodePageToUtf8(1258, "Arial"), "Arial");
+    EXPECT_EQ(CodePageToUtf8(1255, "David \xF9"), "David \xD7\xA9");
+    const unsigned char badTrail[] = {0x81, 0x20};
+    const CodePageCharacter c = ReadCodePageCharacter(936, badTrail, 2);
+    EXPECT_EQ(c.kind, CodePageCharacter::kInvalid);
+    EXPECT_EQ(c.character, U'\uFFFD');
+    EXPECT_EQ(c.bytes, 1u);
+}
+
 TEST(Charset, Utf8Validation)
 {
     EXPECT_TRUE(IsValidUtf8(kOpenFailed));
