@@ -42,7 +42,8 @@ const int kDejaVuSans = 0, kLiberationSans = 1, kCjk = 3, kSymbolTwin = 9;
 
 // Names that keep the faces they always had: the Chinese ones, which the
 // configuration files under Latin families, and Arial Narrow, whose own
-// twin we do not install; and Symbol, whose twin no other name reaches.
+// twin we do not install; and Symbol, which draws in its metric twin
+// whatever font of that name a machine has.
 const struct {
     const char* name;
     int face;
@@ -209,14 +210,11 @@ std::vector<std::string> FaceResolver::familiesFor(const std::string& name) cons
     return families;
 }
 
-// Symbol's twin draws no letters: only its own name reaches it, not a
-// family the configuration offers in another's place.
 int FaceResolver::firstInstalled(const std::vector<std::string>& families) const
 {
-    for (size_t f = 0; f < families.size(); ++f)
+    for (const std::string& family : families)
         for (int i = 0; i < kFaceCount; ++i)
-            if (sameFamily(families[f], kFaces[i].family) && (i != kSymbolTwin || f == 0) &&
-                !pathOf(kFaces[i].regular).empty())
+            if (sameFamily(family, kFaces[i].family) && !pathOf(kFaces[i].regular).empty())
                 return i;
     return -1;
 }

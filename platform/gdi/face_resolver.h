@@ -5,8 +5,7 @@
 // its pitch-and-family gives (roman, swiss, modern), as GDI's mapper does
 // for a face it lacks. Only the faces we install are candidates, so that a
 // machine with more fonts resolves every name alike. The Chinese faces are
-// mapped as they always were, and Symbol to its metric twin, which no
-// other name draws in.
+// mapped as they always were, and Symbol to its metric twin.
 #pragma once
 
 #include <fontconfig/fontconfig.h>

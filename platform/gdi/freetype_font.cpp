@@ -173,8 +173,8 @@ bool FreeTypeFont::sizeFor(Sized& s)
 namespace {
 
 // A private-use code U+F020 to U+F0FF that the face's Unicode map lacks
-// finds its glyph in the encoding built into the face: a symbol font's
-// own map, or a Type 1 font's encoding, by the code's low byte.
+// finds its glyph by its low byte in the encoding built into a Type 1
+// face, as the Symbol twin's is.
 FT_UInt indexOf(FT_Face face, char32_t code)
 {
     const FT_UInt index = FT_Get_Char_Index(face, code);
@@ -182,16 +182,12 @@ FT_UInt indexOf(FT_Face face, char32_t code)
         return index;
     for (int i = 0; i < face->num_charmaps; ++i) {
         const FT_CharMap map = face->charmaps[i];
-        const bool symbol = map->encoding == FT_ENCODING_MS_SYMBOL;
-        if (!symbol && map->encoding != FT_ENCODING_ADOBE_CUSTOM && map->encoding != FT_ENCODING_ADOBE_STANDARD)
-            continue;
         const FT_CharMap was = face->charmap;
-        if (FT_Set_Charmap(face, map) != 0)
+        if (map->encoding != FT_ENCODING_ADOBE_CUSTOM || FT_Set_Charmap(face, map) != 0)
             continue;
-        const FT_UInt found = FT_Get_Char_Index(face, symbol ? code : code & 0xFF);
+        const FT_UInt found = FT_Get_Char_Index(face, code & 0xFF);
         FT_Set_Charmap(face, was);
-        if (found)
-            return found;
+        return found;
     }
     return 0;
 }
