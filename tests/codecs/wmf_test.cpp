@@ -176,29 +176,37 @@ TEST(WmfDecode, IsotropicUnitsAreSquareInMillimetresOnTheReferenceDevice)
 
 // A page of 1 x 0.5 inches drawn on 100 x 50 pixels, in each metric mode,
 // recorded against reference devices of 96, 600 and 1,200 dots an inch,
-// one of 1,200 across and 600 down, one whose header lacks micrometres
-// (its description follows the first extension, where they would lie) and
-// a 300-dot label whose millimetres are rounded, its micrometres not. A
-// rectangle filled without a pen lands where the units' sizes put it, y
-// up: 0.1 mm, 0.01 mm, 0.01 in, 0.001 in and 1/1440 in. A header without
-// millimetres maps its bounds' pixels onto the picture's, 96 an inch.
+// one of 1,200 across and 600 down, two whose header lacks micrometres
+// (its description or its pixel format follows the first extension, where
+// they would lie, and holds other bytes), a 300-dot label whose
+// millimetres are rounded, its micrometres not, and devices of 10 and
+// 100,000 dots an inch and just past them, which measure 96. A rectangle
+// filled without a pen lands where the units' sizes put it, y up: 0.1 mm,
+// 0.01 mm, 0.01 in, 0.001 in and 1/1440 in. A header without millimetres
+// maps its bounds' pixels onto the picture's, 96 an inch.
 TEST(WmfDecode, MetricModesMeasureOnTheReferenceDevice)
 {
+    enum Early { kNone, kDescription, kPixelFormat };
     struct Device {
         const char* name;
         U_SIZEL pixels, millimetres, micrometres;  // micrometres 0: as the writer gives them
-        bool describedEarly;
+        Early early;
         U_SIZEL frame;
-        double dotsPerInch;  // the picture's
+        double dotsPerInch;  // the picture's, of a metric unit
     };
     const Device devices[] = {
-        {"96", {960, 960}, {254, 254}, {0, 0}, false, {2540, 1270}, 100},
-        {"600", {6000, 6000}, {254, 254}, {0, 0}, false, {2540, 1270}, 100},
-        {"1200", {12000, 12000}, {254, 254}, {0, 0}, false, {2540, 1270}, 100},
-        {"1200 x 600", {12000, 6000}, {254, 254}, {0, 0}, false, {2540, 1270}, 100},
-        {"600 described early", {6000, 6000}, {254, 254}, {0, 0}, true, {2540, 1270}, 100},
-        {"300 label", {300, 150}, {25, 13}, {25400, 12700}, false, {2500, 1300}, 100},
-        {"no millimetres", {600, 600}, {0, 0}, {0, 0}, false, {2540, 1270}, 96}};
+        {"96", {960, 960}, {254, 254}, {0, 0}, kNone, {2540, 1270}, 100},
+        {"600", {6000, 6000}, {254, 254}, {0, 0}, kNone, {2540, 1270}, 100},
+        {"1200", {12000, 12000}, {254, 254}, {0, 0}, kNone, {2540, 1270}, 100},
+        {"1200 x 600", {12000, 6000}, {254, 254}, {0, 0}, kNone, {2540, 1270}, 100},
+        {"600 described early", {6000, 6000}, {254, 254}, {0, 0}, kDescription, {2540, 1270}, 100},
+        {"600 pixel format early", {6000, 6000}, {254, 254}, {50800, 50800}, kPixelFormat, {2540, 1270}, 100},
+        {"300 label", {300, 150}, {25, 13}, {25400, 12700}, kNone, {2500, 1300}, 100},
+        {"10", {100, 100}, {254, 254}, {0, 0}, kNone, {2540, 1270}, 100},
+        {"9", {90, 90}, {254, 254}, {0, 0}, kNone, {2540, 1270}, 100 * 96 / 9.0},
+        {"100000", {1000000, 1000000}, {254, 254}, {0, 0}, kNone, {2540, 1270}, 100},
+        {"100010", {1000100, 1000100}, {254, 254}, {0, 0}, kNone, {2540, 1270}, 100 * 96 / 100010.0},
+        {"no millimetres", {600, 600}, {0, 0}, {0, 0}, kNone, {2540, 1270}, 96}};
     struct Mode {
         uint32_t mode;
         double millimetres;            // a unit's size
@@ -220,15 +228,20 @@ TEST(WmfDecode, MetricModesMeasureOnTheReferenceDevice)
             const U_RECTL bounds = rectl_set(pointl_set(0, 0), pointl_set(100, 50));
             const U_RECTL frame = rectl_set(pointl_set(0, 0), pointl_set(device.frame.cx, device.frame.cy));
             uint16_t* description = U_Utf8ToUtf16le("ABCD", 0, nullptr);
-            char* header = U_EMRHEADER_set(bounds, frame, nullptr, device.describedEarly ? 5 : 0,
-                                           device.describedEarly ? description : nullptr, device.pixels,
-                                           device.millimetres, 0);
+            const bool described = device.early == kDescription;
+            char* header = U_EMRHEADER_set(bounds, frame, nullptr, described ? 5 : 0, described ? description : nullptr,
+                                           device.pixels, device.millimetres, 0);
             free(description);
             uint32_t size;
             memcpy(&size, header + 4, 4);
             if (device.micrometres.cx)
                 memcpy(header + 100, &device.micrometres, 8);
-            if (device.describedEarly) {
+            if (device.early == kPixelFormat) {
+                const uint32_t bytes = 8, at = 100;
+                memcpy(header + 88, &bytes, 4);
+                memcpy(header + 92, &at, 4);
+            }
+            if (described) {
                 // The description moves up over the micrometres.
                 memmove(header + 100, header + 108, size - 108);
                 const uint32_t shorter = size - 8, at = 100;
