@@ -32,6 +32,7 @@
 #include "DicomText.h"
 #include "JpegDataFloor.h"
 #include "JpegScanLimit.h"
+#include "ToolkitJpegWalk.h"
 #include "PixelLimit.h"
 #include "PixelOps.h"
 #include "SequenceDepthScan.h"
@@ -292,9 +293,7 @@ bool RleDataTooShort(DcmDataset* dataset, E_TransferSyntax syntax, const char* p
                                      leastBytes * 8);
 }
 
-// The toolkit's JPEG decoders report no progress: frames of more scans than
-// the bound are refused before any of them is decoded.
-bool JpegHasTooManyScans(DcmDataset* dataset, E_TransferSyntax syntax)
+bool IsJpegSyntax(E_TransferSyntax syntax)
 {
     switch (syntax) {
     case EXS_JPEGProcess1:
@@ -302,25 +301,60 @@ bool JpegHasTooManyScans(DcmDataset* dataset, E_TransferSyntax syntax)
     case EXS_JPEGProcess6_8:
     case EXS_JPEGProcess10_12:
     case EXS_JPEGProcess14:
-    case EXS_JPEGProcess14SV1: break;
+    case EXS_JPEGProcess14SV1: return true;
     default: return false;
     }
+}
+
+// The fragments of JPEG pixel data, the offset table first; none for other data.
+DcmPixelSequence* JpegFragments(DcmDataset* dataset, E_TransferSyntax syntax)
+{
     DcmElement* element = nullptr;
     DcmPixelSequence* fragments = nullptr;
     DcmPixelData* pixels = nullptr;
-    if (dataset->findAndGetElement(DCM_PixelData, element, OFFalse).bad() ||
+    if (!IsJpegSyntax(syntax) || dataset->findAndGetElement(DCM_PixelData, element, OFFalse).bad() ||
         !(pixels = dynamic_cast<DcmPixelData*>(element)) ||
-        pixels->getEncapsulatedRepresentation(syntax, nullptr, fragments).bad() || !fragments)
+        pixels->getEncapsulatedRepresentation(syntax, nullptr, fragments).bad())
+        return nullptr;
+    return fragments;
+}
+
+bool FragmentBytes(DcmPixelSequence* fragments, unsigned long index, const uint8_t*& bytes, size_t& size)
+{
+    DcmPixelItem* item = nullptr;
+    Uint8* data = nullptr;
+    if (fragments->getItem(item, index).bad() || item->getUint8Array(data).bad() || !data)
+        return false;
+    bytes = data;
+    size = item->getLength();
+    return true;
+}
+
+// The toolkit's JPEG decoders report no progress: frames of more scans than
+// the bound are refused before any of them is decoded.
+bool JpegHasTooManyScans(DcmDataset* dataset, E_TransferSyntax syntax)
+{
+    DcmPixelSequence* fragments = JpegFragments(dataset, syntax);
+    if (!fragments)
         return false;
     // Frames may continue from one fragment into the next.
     std::vector<uint8_t> data;
     for (unsigned long i = 1; i < fragments->card(); ++i) {
-        DcmPixelItem* item = nullptr;
-        Uint8* bytes = nullptr;
-        if (fragments->getItem(item, i).good() && item->getUint8Array(bytes).good() && bytes)
-            data.insert(data.end(), bytes, bytes + item->getLength());
+        const uint8_t* bytes = nullptr;
+        size_t size = 0;
+        if (FragmentBytes(fragments, i, bytes, size))
+            data.insert(data.end(), bytes, bytes + size);
     }
     return JpegScanLimit::Exceeded(data.data(), data.size());
+}
+
+// The toolkit takes every frame's precision from the first fragment alone.
+bool JpegStallsTheToolkit(DcmDataset* dataset, E_TransferSyntax syntax)
+{
+    DcmPixelSequence* fragments = JpegFragments(dataset, syntax);
+    const uint8_t* bytes = nullptr;
+    size_t size = 0;
+    return fragments && FragmentBytes(fragments, 1, bytes, size) && ToolkitJpegWalk::Stalls(bytes, size);
 }
 
 bool ElementBytes(DcmElement* element, const BYTE*& bytes)
@@ -497,7 +531,7 @@ int CDicomInfo::ReadDicomFileUnguarded(const char* path, CPtrArray* frames)
     // before anything is decompressed for it.
     if (ExpectedPixelBytes(dataset) > kMaxPixelBytes || TopLevelUint16(dataset, DCM_SamplesPerPixel) > 4 ||
         JpegDataTooShort(dataset, stored.getXfer(), path) || JpegHasTooManyScans(dataset, stored.getXfer()) ||
-        RleDataTooShort(dataset, stored.getXfer(), path))
+        JpegStallsTheToolkit(dataset, stored.getXfer()) || RleDataTooShort(dataset, stored.getXfer(), path))
         return 0;
     // The pixel bytes are taken as little-endian words below.
     if (stored.isEncapsulated() || stored.isBigEndian()) {

@@ -9,7 +9,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string path = fuzz::WriteScratchFile(data, size, ".dcm");
     CDcmImage image;
     if (image.OpenFile(path.c_str())) {
-        image.AdjustBoth(image.GetWindowWidth() + 7, image.GetWindowCenter() - 3, 0);
+        // A file may hold a window at the ends of int; the step is taken in
+        // long, as the window's own drag does.
+        image.AdjustBoth(long{image.GetWindowWidth()} + 7, long{image.GetWindowCenter()} - 3, 0);
         image.SetCurrentFrame(image.GetFramesCount() - 1);
         image.SetRotateAngle(90, 1);
         image.SetFlip(1, 1);

@@ -123,3 +123,45 @@ TEST(DicomJpegFloor, ProgressiveFramesOfTooManyScansAreRefused)
             delete[] static_cast<BYTE*>(frames.GetAt(i));
     }
 }
+
+// The toolkit's walk for the frames' precision never steps past a TEM marker:
+// data whose walk meets one is refused, where the toolkit would stop
+// answering. A TEM the walk passes over, or in a later frame, which the walk
+// never reads, is left to the decoder, which skips it.
+TEST(DicomJpegFloor, FramesWhosePrecisionWalkMeetsATemMarkerAreRefused)
+{
+    const std::string dir = testfiles::TempDir("dicom-jpeg-tem");
+    struct {
+        const char* name;
+        int fragment;   // 1 is the first after the offset table
+        size_t at;      // into the fragment, past SOI (2) or APP0 (20)
+        std::vector<unsigned char> bytes;
+        int opens;
+    } cases[] = {
+        {testdata::kTsJpegBaseline, 1, 2, {}, 1},
+        {testdata::kTsJpegBaseline, 1, 2, {0xFF, 0x01}, 0},
+        {testdata::kTsJpegBaseline, 1, 2, {0xFF, 0xFF, 0x01}, 0},      // a fill byte steps one
+        {testdata::kTsJpegBaseline, 1, 20, {0xFF, 0x01}, 0},           // APP0 is skipped by its length
+        {testdata::kTsJpegBaseline, 1, 6, {0xFF, 0x01}, 1},            // within APP0, never walked
+        {testdata::kTsJpegBaselineMultiFrame, 1, 2, {0xFF, 0x01}, 0},
+        {testdata::kTsJpegBaselineMultiFrame, 3, 2, {0xFF, 0x01}, 1},
+    };
+    const unsigned char pixelData[] = {0xE0, 0x7F, 0x10, 0x00}, item[] = {0xFE, 0xFF, 0x00, 0xE0};
+    for (const auto& c : cases) {
+        std::vector<unsigned char> file = Bytes(testdata::Path(c.name));
+        auto at = std::search(std::search(file.begin(), file.end(), pixelData, pixelData + 4), file.end(), item, item + 4);
+        for (int i = 0; i < c.fragment && at != file.end(); ++i) {
+            const size_t length = at[4] | at[5] << 8 | at[6] << 16 | size_t(at[7]) << 24;
+            at = std::search(at + 8 + std::ptrdiff_t(length), file.end(), item, item + 4);
+        }
+        ASSERT_NE(at, file.end()) << c.name;
+        std::copy(c.bytes.begin(), c.bytes.end(), at + 8 + std::ptrdiff_t(c.at));
+        const std::string path = dir + "/tem.dcm";
+        testfiles::WriteBytes(path, file);
+        CDicomInfo info;
+        CPtrArray frames;
+        EXPECT_EQ(info.ReadDicomFile(path.c_str(), &frames), c.opens) << c.name << " at " << c.at;
+        for (int i = 0; i < frames.GetSize(); ++i)
+            delete[] static_cast<BYTE*>(frames.GetAt(i));
+    }
+}

@@ -317,6 +317,14 @@ void DicomCostSeeds(const fs::path& dir)
     rle.insert(rle.end(), fragment.begin(), fragment.end());
     rle.insert(rle.end(), {0xFE, 0xFF, 0xDD, 0xE0, 0, 0, 0, 0});
     WriteSeed(dir, "rle_declares_1gib.dcm", rle);
+
+    // A window beyond int either way is held at its ends.
+    Bytes window = DicomFileStart("1.2.840.10008.1.2.1");
+    PutGreyDescription(window, "US", 3, 5, 1);
+    PutElement(window, 0x28, 0x1050, "DS", Text("-1e30"));
+    PutElement(window, 0x28, 0x1051, "DS", Text("1e30"));
+    PutElement(window, 0x7FE0, 0x10, "OB", Bytes{9, 200, 17, 60, 3, 250, 88, 1, 140, 77, 30, 5, 190, 66, 240, 0});
+    WriteSeed(dir, "window_at_int_ends.dcm", window);
 }
 
 // Content Sequences nested depth deep, explicit VR, undefined lengths.
