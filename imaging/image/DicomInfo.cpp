@@ -357,6 +357,22 @@ bool JpegStallsTheToolkit(DcmDataset* dataset, E_TransferSyntax syntax)
     return fragments && FragmentBytes(fragments, 1, bytes, size) && ToolkitJpegWalk::Stalls(bytes, size);
 }
 
+// Pixel data in nested items (icons) is never shown. The toolkit would decode
+// it along with the data set's own, which the checks above alone hold, so it
+// is dropped first.
+void DropNestedPixelData(DcmDataset* dataset)
+{
+    std::vector<DcmItem*> holders;
+    DcmStack stack;
+    while (dataset->nextObject(stack, OFTrue).good()) {
+        DcmObject* object = stack.top();
+        if (object->getTag() == DCM_PixelData && object->getParentItem() != dataset)
+            holders.push_back(object->getParentItem());
+    }
+    for (DcmItem* holder : holders)
+        holder->findAndDeleteElement(DCM_PixelData, OFFalse, OFFalse);
+}
+
 bool ElementBytes(DcmElement* element, const BYTE*& bytes)
 {
     Uint8* bytes8 = nullptr;
@@ -535,6 +551,7 @@ int CDicomInfo::ReadDicomFileUnguarded(const char* path, CPtrArray* frames)
         return 0;
     // The pixel bytes are taken as little-endian words below.
     if (stored.isEncapsulated() || stored.isBigEndian()) {
+        DropNestedPixelData(dataset);
         if (dataset->chooseRepresentation(EXS_LittleEndianExplicit, nullptr).bad())
             return 0;
     }

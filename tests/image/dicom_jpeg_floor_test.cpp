@@ -165,3 +165,41 @@ TEST(DicomJpegFloor, FramesWhosePrecisionWalkMeetsATemMarkerAreRefused)
             delete[] static_cast<BYTE*>(frames.GetAt(i));
     }
 }
+
+// Pixel data in a nested item (an icon) is never shown, so it is never
+// decoded: an icon the toolkit would stall on leaves the picture opening.
+TEST(DicomJpegFloor, IconPixelDataIsNotDecoded)
+{
+    std::vector<unsigned char> file = Bytes(testdata::Path(testdata::kTsJpegBaseline));
+    const unsigned char pixelData[] = {0xE0, 0x7F, 0x10, 0x00};
+    const auto at = std::search(file.begin(), file.end(), pixelData, pixelData + 4);
+    ASSERT_NE(at, file.end());
+    const std::vector<unsigned char> icon = {
+        0x88, 0, 0x00, 0x02, 'S', 'Q', 0, 0, 0xFF, 0xFF, 0xFF, 0xFF,           // Icon Image Sequence
+        0xFE, 0xFF, 0x00, 0xE0, 0xFF, 0xFF, 0xFF, 0xFF,
+        0x28, 0, 0x02, 0, 'U', 'S', 2, 0, 1, 0,
+        0x28, 0, 0x04, 0, 'C', 'S', 12, 0, 'M', 'O', 'N', 'O', 'C', 'H', 'R', 'O', 'M', 'E', '2', ' ',
+        0x28, 0, 0x10, 0, 'U', 'S', 2, 0, 8, 0,
+        0x28, 0, 0x11, 0, 'U', 'S', 2, 0, 8, 0,
+        0x28, 0, 0x00, 1, 'U', 'S', 2, 0, 8, 0,
+        0x28, 0, 0x01, 1, 'U', 'S', 2, 0, 8, 0,
+        0x28, 0, 0x02, 1, 'U', 'S', 2, 0, 7, 0,
+        0x28, 0, 0x03, 1, 'U', 'S', 2, 0, 0, 0,
+        0xE0, 0x7F, 0x10, 0x00, 'O', 'B', 0, 0, 0xFF, 0xFF, 0xFF, 0xFF,
+        0xFE, 0xFF, 0x00, 0xE0, 0, 0, 0, 0,
+        0xFE, 0xFF, 0x00, 0xE0, 8, 0, 0, 0, 0xFF, 0xD8, 0xFF, 0x01, 0, 0, 0, 0,  // TEM after SOI
+        0xFE, 0xFF, 0xDD, 0xE0, 0, 0, 0, 0,
+        0xFE, 0xFF, 0x0D, 0xE0, 0, 0, 0, 0,
+        0xFE, 0xFF, 0xDD, 0xE0, 0, 0, 0, 0,
+    };
+    file.insert(at, icon.begin(), icon.end());
+    const std::string path = testfiles::TempDir("dicom-jpeg-icon") + "/icon.dcm";
+    testfiles::WriteBytes(path, file);
+    CDicomInfo info;
+    CPtrArray frames;
+    EXPECT_EQ(info.ReadDicomFile(path.c_str(), &frames), 1);
+    EXPECT_EQ(frames.GetSize(), 1);
+    EXPECT_EQ(info.m_nRows, 64);
+    for (int i = 0; i < frames.GetSize(); ++i)
+        delete[] static_cast<BYTE*>(frames.GetAt(i));
+}
