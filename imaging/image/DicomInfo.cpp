@@ -32,10 +32,10 @@
 #include "DicomText.h"
 #include "JpegDataFloor.h"
 #include "JpegScanLimit.h"
-#include "ToolkitJpegWalk.h"
 #include "PixelLimit.h"
 #include "PixelOps.h"
 #include "SequenceDepthScan.h"
+#include "ToolkitJpegWalk.h"
 
 namespace {
 
