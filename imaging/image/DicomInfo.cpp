@@ -182,11 +182,12 @@ void SilenceToolkitLog()
 
 // Group lengths stay as the file has them: recomputing them on load walks
 // nested items again at every level of nesting. Nesting the toolkit cannot
-// read within its stack is refused before it reads.
+// read within its stack, and a deflated data set it could not hold, are
+// refused before it reads.
 OFCondition LoadFile(DcmFileFormat& file, const char* path)
 {
     SilenceToolkitLog();
-    if (SequenceDepthScan::Deeper(path))
+    if (SequenceDepthScan::Refused(path))
         return EC_IllegalCall;
     return file.loadFile(path, EXS_Unknown, EGL_noChange, 4096, ERM_autoDetect);
 }

@@ -1,5 +1,6 @@
 #include "SequenceDepthScan.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -33,7 +34,7 @@ struct Open {
 };
 
 // Counted reads and skips over the toolkit's stream, which inflates a
-// deflated data set on the way.
+// deflated data set on the way; past the limit they fail.
 class Bytes {
 public:
     explicit Bytes(DcmInputStream& in) : m_in(in) {}
@@ -48,21 +49,27 @@ public:
             got += static_cast<size_t>(n);
         }
         m_position += length;
-        return true;
+        return WithinLimit();
     }
 
+    // In steps, so that a value claiming far more than the stream holds
+    // inflates no further than the limit.
     bool Skip(uint64_t length)
     {
         while (length > 0) {
-            const offile_off_t n = m_in.skip(static_cast<offile_off_t>(length > (1u << 30) ? (1u << 30) : length));
+            const offile_off_t n = m_in.skip(static_cast<offile_off_t>(std::min<uint64_t>(length, 64u << 20)));
             if (n <= 0)
                 return false;
             length -= static_cast<uint64_t>(n);
             m_position += static_cast<uint64_t>(n);
+            if (!WithinLimit())
+                return false;
         }
         return true;
     }
 
+    void Limit(uint64_t bytes) { m_limit = bytes; }
+    bool PastLimit() const { return m_position > m_limit; }
     uint64_t Position() const { return m_position; }
 
     // A look ahead: Back returns to the last mark.
@@ -78,9 +85,12 @@ public:
     }
 
 private:
+    bool WithinLimit() const { return !PastLimit(); }
+
     DcmInputStream& m_in;
     uint64_t m_position = 0;
     uint64_t m_marked = 0;
+    uint64_t m_limit = UINT64_MAX;
 };
 
 uint16_t Word(const uint8_t* p, bool bigEndian)
@@ -252,7 +262,7 @@ private:
 
 }  // namespace
 
-bool SequenceDepthScan::Deeper(const char* path, int maxDepth)
+bool SequenceDepthScan::Refused(const char* path, int maxDepth, unsigned long long maxInflated)
 {
     if (path == nullptr)
         return false;
@@ -273,8 +283,11 @@ bool SequenceDepthScan::Deeper(const char* path, int maxDepth)
     } else {
         encoding.explicitVr = syntax.isExplicitVR();
         encoding.bigEndian = syntax.isBigEndian();
-        if (syntax.getStreamCompression() != ESC_none && in.installCompressionFilter(syntax.getStreamCompression()).bad())
-            return false;
+        if (syntax.getStreamCompression() != ESC_none) {
+            if (in.installCompressionFilter(syntax.getStreamCompression()).bad())
+                return false;
+            bytes.Limit(bytes.Position() + maxInflated);
+        }
     }
-    return Walk(bytes, encoding, maxDepth).Deeper();
+    return Walk(bytes, encoding, maxDepth).Deeper() || bytes.PastLimit();
 }

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <vector>
 
+#include <zlib.h>
+
 #include "DicomInfo.h"
 #include "DicomTestFiles.h"
 #include "ManyScanJpeg.h"
@@ -202,4 +204,90 @@ TEST(DicomJpegFloor, IconPixelDataIsNotDecoded)
     EXPECT_EQ(info.m_nRows, 64);
     for (int i = 0; i < frames.GetSize(); ++i)
         delete[] static_cast<BYTE*>(frames.GetAt(i));
+}
+
+namespace {
+
+// Deflates in blocks that each end in a full flush: a block of zeros then
+// comes out the same every time, so a data set of gigabytes is written from
+// one block's bytes.
+class RepeatingDeflate {
+public:
+    RepeatingDeflate() { deflateInit2(&m_stream, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY); }
+    ~RepeatingDeflate() { deflateEnd(&m_stream); }
+
+    std::vector<unsigned char> Block(std::vector<unsigned char> in, int flush = Z_FULL_FLUSH)
+    {
+        std::vector<unsigned char> out(in.size() + in.size() / 100 + 1024);
+        m_stream.next_in = in.data();
+        m_stream.avail_in = static_cast<uInt>(in.size());
+        m_stream.next_out = out.data();
+        m_stream.avail_out = static_cast<uInt>(out.size());
+        deflate(&m_stream, flush);
+        out.resize(out.size() - m_stream.avail_out);
+        return out;
+    }
+
+private:
+    z_stream m_stream{};
+};
+
+std::vector<unsigned char> Inflated(const unsigned char* data, size_t size)
+{
+    z_stream stream{};
+    inflateInit2(&stream, -15);
+    std::vector<unsigned char> out(64 << 20);
+    stream.next_in = const_cast<unsigned char*>(data);
+    stream.avail_in = static_cast<uInt>(size);
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    inflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    inflateEnd(&stream);
+    return out;
+}
+
+}  // namespace
+
+// The toolkit holds a deflated data set whole in memory: one that inflates
+// past the readers' pixel limit and a quarter more (a private value of 1.28
+// GiB from a file of 1.3 MB) is refused before it is read. Deflated the same
+// way without that value, the file opens.
+TEST(DicomJpegFloor, DeflatedDataSetsInflatingPastTheBoundAreRefused)
+{
+    const std::vector<unsigned char> file = Bytes(testdata::Path(testdata::kTsDeflated));
+    const size_t dataSet = 132 + 12 + (file[140] | file[141] << 8 | file[142] << 16 | size_t(file[143]) << 24);
+    const std::vector<unsigned char> plain = Inflated(file.data() + dataSet, file.size() - dataSet);
+    const unsigned char pixelData[] = {0xE0, 0x7F, 0x10, 0x00};
+    const size_t pixels = size_t(std::search(plain.begin(), plain.end(), pixelData, pixelData + 4) - plain.begin());
+    ASSERT_LT(pixels, plain.size());
+    const std::string dir = testfiles::TempDir("dicom-deflated-bound");
+    for (unsigned blocks : {0u, 82u}) {   // 82 blocks of 16 MiB
+        RepeatingDeflate deflater;
+        std::vector<unsigned char> out(file.begin(), file.begin() + std::ptrdiff_t(dataSet));
+        std::vector<unsigned char> head(plain.begin(), plain.begin() + std::ptrdiff_t(pixels));
+        if (blocks) {
+            const unsigned length = blocks << 24;
+            const unsigned char value[] = {0x29, 0, 0x10, 0, 'L', 'O', 4, 0, 'T', 'E', 'S', 'T',
+                                           0x29, 0, 0x00, 0x10, 'O', 'B', 0, 0, BYTE(length), BYTE(length >> 8),
+                                           BYTE(length >> 16), BYTE(length >> 24)};
+            head.insert(head.end(), value, value + sizeof value);
+        }
+        const std::vector<unsigned char> start = deflater.Block(head);
+        out.insert(out.end(), start.begin(), start.end());
+        const std::vector<unsigned char> zeros = deflater.Block(std::vector<unsigned char>(16 << 20));
+        for (unsigned i = 0; i < blocks; ++i)
+            out.insert(out.end(), zeros.begin(), zeros.end());
+        const std::vector<unsigned char> end =
+            deflater.Block(std::vector<unsigned char>(plain.begin() + std::ptrdiff_t(pixels), plain.end()), Z_FINISH);
+        out.insert(out.end(), end.begin(), end.end());
+        const std::string path = dir + "/deflated" + std::to_string(blocks) + ".dcm";
+        testfiles::WriteBytes(path, out);
+        CDicomInfo info;
+        CPtrArray frames;
+        EXPECT_EQ(info.ReadDicomFile(path.c_str(), &frames), blocks ? 0 : 1) << blocks;
+        EXPECT_EQ(frames.GetSize(), blocks ? 0 : 1) << blocks;
+        for (int i = 0; i < frames.GetSize(); ++i)
+            delete[] static_cast<BYTE*>(frames.GetAt(i));
+    }
 }
