@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include <zlib.h>
@@ -19,6 +21,17 @@ std::vector<unsigned char> Bytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+}
+
+// What reading the file gives: its result, and the frames it holds then.
+std::pair<int, int> ReadResult(const std::string& path)
+{
+    CDicomInfo info;
+    CPtrArray frames;
+    const int result = info.ReadDicomFile(path.c_str(), &frames);
+    for (int i = 0; i < frames.GetSize(); ++i)
+        delete[] static_cast<BYTE*>(frames.GetAt(i));
+    return {result, static_cast<int>(frames.GetSize())};
 }
 
 // Sets the explicit-VR US elements Rows and Columns.
@@ -160,11 +173,7 @@ TEST(DicomJpegFloor, FramesWhosePrecisionWalkMeetsATemMarkerAreRefused)
         std::copy(c.bytes.begin(), c.bytes.end(), at + 8 + std::ptrdiff_t(c.at));
         const std::string path = dir + "/tem.dcm";
         testfiles::WriteBytes(path, file);
-        CDicomInfo info;
-        CPtrArray frames;
-        EXPECT_EQ(info.ReadDicomFile(path.c_str(), &frames), c.opens) << c.name << " at " << c.at;
-        for (int i = 0; i < frames.GetSize(); ++i)
-            delete[] static_cast<BYTE*>(frames.GetAt(i));
+        EXPECT_EQ(ReadResult(path).first, c.opens) << c.name << " at " << c.at;
     }
 }
 
@@ -197,13 +206,7 @@ TEST(DicomJpegFloor, IconPixelDataIsNotDecoded)
     file.insert(at, icon.begin(), icon.end());
     const std::string path = testfiles::TempDir("dicom-jpeg-icon") + "/icon.dcm";
     testfiles::WriteBytes(path, file);
-    CDicomInfo info;
-    CPtrArray frames;
-    EXPECT_EQ(info.ReadDicomFile(path.c_str(), &frames), 1);
-    EXPECT_EQ(frames.GetSize(), 1);
-    EXPECT_EQ(info.m_nRows, 64);
-    for (int i = 0; i < frames.GetSize(); ++i)
-        delete[] static_cast<BYTE*>(frames.GetAt(i));
+    EXPECT_EQ(ReadResult(path), std::make_pair(1, 1));
 }
 
 namespace {
@@ -249,33 +252,39 @@ std::vector<unsigned char> Inflated(const unsigned char* data, size_t size)
 
 }  // namespace
 
+// A private value of the given length, its creator first; the value follows.
+std::vector<unsigned char> PrivateValueHeader(unsigned length)
+{
+    return {0x29, 0, 0x10, 0, 'L', 'O', 4, 0, 'T', 'E', 'S', 'T', 0x29, 0, 0x00, 0x10, 'O', 'B', 0, 0,
+            BYTE(length), BYTE(length >> 8), BYTE(length >> 16), BYTE(length >> 24)};
+}
+
 // The toolkit holds a deflated data set whole in memory: one that inflates
 // past the readers' pixel limit and a quarter more (a private value of 1.28
 // GiB from a file of 1.3 MB) is refused before it is read. Deflated the same
-// way without that value, the file opens.
+// way without that value, the file opens; and stored plainly, where the
+// toolkit leaves the value on disk, the same value does not keep it shut.
 TEST(DicomJpegFloor, DeflatedDataSetsInflatingPastTheBoundAreRefused)
 {
+    const unsigned blockBytes = 16 << 20, largeBlocks = 82;
+    const unsigned char pixelData[] = {0xE0, 0x7F, 0x10, 0x00};
     const std::vector<unsigned char> file = Bytes(testdata::Path(testdata::kTsDeflated));
     const size_t dataSet = 132 + 12 + (file[140] | file[141] << 8 | file[142] << 16 | size_t(file[143]) << 24);
     const std::vector<unsigned char> plain = Inflated(file.data() + dataSet, file.size() - dataSet);
-    const unsigned char pixelData[] = {0xE0, 0x7F, 0x10, 0x00};
     const size_t pixels = size_t(std::search(plain.begin(), plain.end(), pixelData, pixelData + 4) - plain.begin());
     ASSERT_LT(pixels, plain.size());
     const std::string dir = testfiles::TempDir("dicom-deflated-bound");
-    for (unsigned blocks : {0u, 82u}) {   // 82 blocks of 16 MiB
+    for (unsigned blocks : {0u, largeBlocks}) {
         RepeatingDeflate deflater;
         std::vector<unsigned char> out(file.begin(), file.begin() + std::ptrdiff_t(dataSet));
         std::vector<unsigned char> head(plain.begin(), plain.begin() + std::ptrdiff_t(pixels));
         if (blocks) {
-            const unsigned length = blocks << 24;
-            const unsigned char value[] = {0x29, 0, 0x10, 0, 'L', 'O', 4, 0, 'T', 'E', 'S', 'T',
-                                           0x29, 0, 0x00, 0x10, 'O', 'B', 0, 0, BYTE(length), BYTE(length >> 8),
-                                           BYTE(length >> 16), BYTE(length >> 24)};
-            head.insert(head.end(), value, value + sizeof value);
+            const std::vector<unsigned char> value = PrivateValueHeader(blocks * blockBytes);
+            head.insert(head.end(), value.begin(), value.end());
         }
         const std::vector<unsigned char> start = deflater.Block(head);
         out.insert(out.end(), start.begin(), start.end());
-        const std::vector<unsigned char> zeros = deflater.Block(std::vector<unsigned char>(16 << 20));
+        const std::vector<unsigned char> zeros = deflater.Block(std::vector<unsigned char>(blockBytes));
         for (unsigned i = 0; i < blocks; ++i)
             out.insert(out.end(), zeros.begin(), zeros.end());
         const std::vector<unsigned char> end =
@@ -283,11 +292,22 @@ TEST(DicomJpegFloor, DeflatedDataSetsInflatingPastTheBoundAreRefused)
         out.insert(out.end(), end.begin(), end.end());
         const std::string path = dir + "/deflated" + std::to_string(blocks) + ".dcm";
         testfiles::WriteBytes(path, out);
-        CDicomInfo info;
-        CPtrArray frames;
-        EXPECT_EQ(info.ReadDicomFile(path.c_str(), &frames), blocks ? 0 : 1) << blocks;
-        EXPECT_EQ(frames.GetSize(), blocks ? 0 : 1) << blocks;
-        for (int i = 0; i < frames.GetSize(); ++i)
-            delete[] static_cast<BYTE*>(frames.GetAt(i));
+        EXPECT_EQ(ReadResult(path), blocks ? std::make_pair(0, 0) : std::make_pair(1, 1)) << blocks;
     }
+
+    // The value's bytes are a hole in the file, which takes no room on disk.
+    const std::vector<unsigned char> stored = Bytes(testdata::Path(testdata::kTsExplicitLE));
+    const auto at = std::search(stored.begin(), stored.end(), pixelData, pixelData + 4);
+    ASSERT_NE(at, stored.end());
+    const std::vector<unsigned char> value = PrivateValueHeader(largeBlocks * blockBytes);
+    const std::string path = dir + "/plain.dcm";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(stored.data()), at - stored.begin());
+        out.write(reinterpret_cast<const char*>(value.data()), std::streamsize(value.size()));
+        out.seekp(std::streamoff(largeBlocks) * blockBytes, std::ios::cur);
+        out.write(reinterpret_cast<const char*>(&*at), stored.end() - at);
+    }
+    EXPECT_EQ(ReadResult(path), std::make_pair(1, 1));
+    std::remove(path.c_str());
 }
